@@ -1,0 +1,55 @@
+#pragma once
+// The reader's context: the machine the magazine runs on and the state of the run. Every
+// procedure of the magazine takes it by reference.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace zv {
+
+struct ReaderState {
+  std::uint16_t currentItem = 1;      // catalogue number under the selection bar, 1-119
+  std::uint16_t firstItem = 1;        // top item of the menu page shown
+  std::uint8_t pageNumber = 1;        // 1-6
+  std::int16_t barOffset = 0;         // y of the selection bar in the list, 0-190 in steps of 10
+  std::uint16_t barInset = 1;         // added to 350 for the bar's right edge
+  std::uint8_t normalColour = 254;
+  std::uint8_t highlightColour = 246;
+  std::uint8_t frameColour = 109;
+  bool pageWipe = true;
+  bool driveLights = false;
+  bool diskActivity = false;
+  std::uint8_t driveLightPattern = 0;
+  bool godMode = false;
+  std::uint16_t progress = 0;         // columns of the loading screen's progress line
+};
+
+struct SoundState {
+  std::uint8_t currentTrack = 1;           // 1-9
+  std::uint16_t musicVolume = 64;          // 0-64
+  std::uint16_t amplificationLevel = 120;  // 10-640
+  std::int16_t effectChannel = 0;          // 0 or 1
+};
+
+// Picture names of the catalogue's picture items, by slot 1-15 (slot 0 unused).
+using SectionPictureTable = std::array<std::string, 16>;
+
+struct Zv {
+  explicit Zv(Machine& machine) : m(machine) {}
+
+  Machine& m;
+  std::vector<std::string> args;  // the command line after the program name
+  ReaderState state;
+  SoundState sound;
+  SectionPictureTable sectionPictures;
+  // Set once the sound kit has been started; a fatal stop closes it first.
+  bool soundStarted = false;
+  std::function<void()> closeSoundSystem;
+};
+
+}  // namespace zv

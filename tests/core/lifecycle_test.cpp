@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "core/lifecycle.h"
+#include "platform/cp437.h"
+#include "test_machine.h"
+
+namespace zv::test {
+namespace {
+
+struct Reader {
+  TestMachine t;
+  Zv zv{t.machine};
+  int soundClosed = 0;
+  Reader() {
+    zv.closeSoundSystem = [this] { ++soundClosed; };
+  }
+};
+
+TEST(Lifecycle, OnlyAnExactFirstArgumentSkipsTheIntro) {
+  struct Case {
+    std::vector<std::string> args;
+    bool skipped;
+  } cases[] = {{{"-n"}, true},        {{"-N"}, false}, {{"-nn"}, false}, {{"-n "}, false},
+               {{"x", "-n"}, false},  {{}, false},     {{"-n", "x"}, true}};
+  for (const auto& c : cases) {
+    Reader r;
+    r.zv.args = c.args;
+    EXPECT_EQ(IntroSkipped(r.zv), c.skipped) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
+  Reader r;
+  r.t.InstallDriver();
+  r.zv.state.currentItem = 77;
+  r.zv.state.normalColour = 1;
+  r.t.host.Type("x\x1b");
+  EXPECT_EQ(RunProgram(r.zv), 0);
+
+  const ReaderState& s = r.zv.state;
+  EXPECT_EQ(s.currentItem, 1);
+  EXPECT_EQ(s.firstItem, 1);
+  EXPECT_EQ(s.pageNumber, 1);
+  EXPECT_EQ(s.barOffset, 0);
+  EXPECT_EQ(s.barInset, 1);
+  EXPECT_EQ(s.normalColour, 254);
+  EXPECT_EQ(s.highlightColour, 246);
+  EXPECT_EQ(s.frameColour, 109);
+  EXPECT_TRUE(s.pageWipe);
+  EXPECT_FALSE(s.driveLights || s.diskActivity || s.godMode);
+  EXPECT_EQ(r.zv.sound.currentTrack, 1);
+  EXPECT_EQ(r.zv.sound.musicVolume, 64);
+  EXPECT_EQ(r.zv.sound.amplificationLevel, 120);
+  EXPECT_EQ(r.zv.sectionPictures[1], "a_mult");
+  EXPECT_EQ(r.zv.sectionPictures[7], "tp-hiba");
+  EXPECT_EQ(r.zv.sectionPictures[15], "porsica");
+  EXPECT_FALSE(r.t.machine.keys.breakChecking());
+
+  // After the normal exit the text screen is empty, and the exit waited its 100 ms.
+  EXPECT_EQ(r.t.machine.screen.mode, DisplayMode::kText);
+  EXPECT_EQ(r.t.ConsoleRow(1), "");
+  EXPECT_GE(r.t.clock.sleeps().back(), 1) << "the last wait";
+  const Micros end = r.t.clock.Now();
+  EXPECT_GE(end, 100'000);
+}
+
+TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
+  Reader r;
+  r.zv.soundStarted = true;
+  EXPECT_EQ(RunProgram(r.zv), 0);
+  EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
+  EXPECT_EQ(r.soundClosed, 1);
+}
+
+TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
+  struct Case {
+    bool error;  // FatalError rather than FatalMessage
+    bool soundStarted;
+    const char* line;
+    int closes;
+  } cases[] = {{true, true, "Error: Unknown module format", 1},
+               {false, true, "Súlyos hiba!", 1},
+               {false, false, "Súlyos hiba!", 0}};
+  for (const auto& c : cases) {
+    Reader r;
+    r.zv.soundStarted = c.soundStarted;
+    const int code = RunGuarded(r.zv, [&]() -> int {
+      if (c.error) FatalError(r.zv, "Unknown module format"_cp);
+      FatalMessage(r.zv, "Súlyos hiba!"_cp);
+      return 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.t.ConsoleRow(1), c.line);
+    EXPECT_EQ(r.soundClosed, c.closes);
+  }
+}
+
+TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
+  Reader r;
+  r.zv.soundStarted = true;
+  const int code = RunGuarded(r.zv, [&] {
+    r.t.machine.files.Open("zv_set.ini", DosFile::Mode::kRead);
+    return 0;
+  });
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(r.t.ConsoleRow(1).rfind("Runtime error 2 at lifecycle_test.cpp:", 0), 0u) << r.t.ConsoleRow(1);
+  EXPECT_EQ(r.soundClosed, 1);
+}
+
+TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
+  Reader r;
+  r.t.InstallDriver();
+  r.zv.soundStarted = true;
+  r.t.host.CloseWindow(2'000'000);
+  EXPECT_EQ(RunProgram(r.zv), 0);
+  EXPECT_EQ(r.soundClosed, 1);
+  EXPECT_GE(r.t.clock.Now(), 2'000'000);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "test_machine.h"
+
+namespace zv::test {
+namespace {
+
+TEST(Keyboard, ExtendedKeysArriveAsZeroThenTheirScanCode) {
+  TestMachine t;
+  struct Case {
+    std::uint8_t scan;
+    char expected;
+  } cases[] = {{scan::kUp, 'H'}, {scan::kDown, 'P'}, {scan::kLeft, 'K'}, {scan::kRight, 'M'},
+               {scan::kF1, ';'}, {scan::kShiftTab, '\x0F'}};
+  for (const auto& c : cases) t.host.TypeExtended(c.scan);
+  t.host.Type("\r\x1b");
+  for (const auto& c : cases) {
+    EXPECT_EQ(t.machine.keys.getch(), 0);
+    EXPECT_EQ(t.machine.keys.getch(), static_cast<std::uint8_t>(c.expected));
+  }
+  EXPECT_EQ(t.machine.keys.getch(), 13);
+  EXPECT_EQ(t.machine.keys.getch(), 27);
+}
+
+TEST(Keyboard, WaitingTakesTheKeyWhenItIsTyped) {
+  TestMachine t;
+  t.host.Type("a", 250'000);
+  EXPECT_EQ(t.machine.keys.getch(), 'a');
+  EXPECT_GE(t.clock.Now(), 250'000);
+  EXPECT_LT(t.clock.Now(), 250'000 + Machine::kFrame);
+  EXPECT_THROW(t.machine.keys.getch(), NoMoreInput);
+}
+
+TEST(Keyboard, PollingLooksWithoutTakingAndCostsMachineTime) {
+  TestMachine t;
+  int polls = 0;
+  t.host.Type("x", 10'000);
+  while (!t.machine.keys.kbhit()) ++polls;
+  EXPECT_NEAR(polls, 10'000 / Keyboard::kPollMicros, 60);
+  EXPECT_TRUE(t.machine.keys.kbhit());
+  EXPECT_EQ(t.machine.keys.getch(), 'x');
+}
+
+TEST(Keyboard, ClosingTheWindowEndsTheRunOrBecomesTheQuickExit) {
+  TestMachine t;
+  t.host.CloseWindow();
+  EXPECT_THROW(t.machine.keys.getch(), HostQuit);
+
+  t.machine.keys.SetQuitAsQuickExit(true);
+  t.host.CloseWindow();
+  EXPECT_EQ(t.machine.keys.getch(), 0);
+  EXPECT_EQ(t.machine.keys.getch(), scan::kShiftTab);
+}
+
+TEST(Keyboard, CtrlBreakEndsTheRunOnlyWhileChecked) {
+  TestMachine t;
+  t.host.PressBreak();
+  try {
+    t.machine.keys.getch();
+    ADD_FAILURE() << "Ctrl+Break was not acted on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 255);
+  }
+  t.machine.keys.SetBreakChecking(false);
+  t.host.PressBreak();
+  t.host.Type("k");
+  EXPECT_EQ(t.machine.keys.getch(), 'k');
+}
+
+TEST(Keyboard, TypedTextBecomesCp437) {
+  EXPECT_EQ(TextInputToCp437("aáéíóöőúüű"), "a\xA0\x82\xA1\xA2\x94\x93\xA3\x81\x96");
+  EXPECT_EQ(TextInputToCp437("ÁÉÍÓÖŐÚÜŰ"), "A\x90IO\x99\x99U\x9A\x9A");
+  EXPECT_EQ(TextInputToCp437("€x"), "x") << "what CP437 cannot hold is dropped";
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,46 @@
+#pragma once
+// The headless test machine: a PC with a virtual clock, scripted keys and its own empty
+// current directory, which it removes again.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+
+namespace zv::test {
+
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // empty when right < left
+  bool empty() const { return right < left; }
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+class TestMachine {
+ public:
+  TestMachine();
+  ~TestMachine();
+
+  std::filesystem::path dir;
+  VirtualClock clock;
+  HeadlessHost host{clock};
+  Machine machine{clock, host, MakeDirectory()};
+
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  void InstallDriver() const;  // svga256.bgi
+  void InstallFonts() const;   // trip.chr, scri.chr, tscr.chr
+  void StartGraphics();        // driver installed, mode 2 entered
+
+  // Screen coordinates of every pixel of a colour, as their bounding box and count.
+  Box BoxOf(std::uint8_t colour) const;
+  int CountOf(std::uint8_t colour) const;
+  // A console row as UTF-8 without its trailing blanks (rows from 1).
+  std::string ConsoleRow(int row) const;
+
+ private:
+  std::filesystem::path MakeDirectory();
+};
+
+}  // namespace zv::test
