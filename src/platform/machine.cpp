@@ -54,7 +54,12 @@ void Machine::outportb(std::uint16_t port, std::uint8_t value) {
 
 void Machine::Drew(std::int64_t pixels) {
   if (drawSpeed_ <= 0) {
-    Tick();
+    // Looking at the clock costs more than a pixel; look once every few thousand.
+    sinceTick_ += pixels;
+    if (sinceTick_ >= 4096) {
+      sinceTick_ = 0;
+      Tick();
+    }
     return;
   }
   drawBudget_ += pixels;

@@ -60,6 +60,7 @@ class Machine {
   Random random_;
   std::int64_t drawSpeed_ = 0;
   std::int64_t drawBudget_ = 0;
+  std::int64_t sinceTick_ = 0;
   Micros lastPresent_ = -kFrame;
   Micros lastPump_ = 0;
   std::int64_t presents_ = 0;

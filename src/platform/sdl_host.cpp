@@ -106,8 +106,10 @@ struct SdlHost::Impl {
       path = screenshotDir / name;
       if (!std::filesystem::exists(path, ec)) break;
     }
+    // Written under another name first, so that no one sees half a picture.
     std::string error;
-    if (WritePng(path, shot, error)) {
+    const auto partial = std::filesystem::path(path).concat(".part");
+    if (WritePng(partial, shot, error) && (std::filesystem::rename(partial, path, ec), !ec)) {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
     } else {
       std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());

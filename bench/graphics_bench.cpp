@@ -1,0 +1,70 @@
+// Drawing throughput in instant mode, and the cost of showing one frame in the window at 2x.
+// Run under a display (for example xvfb-run) for the present figure.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/bgi_driver.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/sdl_host.h"
+
+namespace zv {
+namespace {
+
+// The real clock, as the reader's run has it: every primitive looks at it to keep the pace.
+struct Bench {
+  RealClock clock;
+  HeadlessHost host{clock};
+  Machine machine{clock, host, "."};
+  Bench() {
+    machine.screen.mode = DisplayMode::kGraphics;
+    machine.screen.palette = StandardVgaPalette();
+  }
+};
+
+void BM_Line(benchmark::State& state) {
+  Bench b;
+  std::int64_t pixels = 0;
+  int i = 0;
+  for (auto _ : state) {
+    b.machine.gfx.setcolor(static_cast<std::uint8_t>(i));
+    b.machine.gfx.line(0, i % 480, 639, 479 - i % 480);  // 640 pixels
+    pixels += 640;
+    ++i;
+  }
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Line);
+
+void BM_PutPixel(benchmark::State& state) {
+  Bench b;
+  std::int64_t pixels = 0;
+  for (auto _ : state) {
+    for (int x = 0; x < 640; ++x) b.machine.gfx.putpixel(x, static_cast<int>(pixels / 640 % 480), 7);
+    pixels += 640;
+  }
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PutPixel);
+
+void BM_PresentAt2x(benchmark::State& state) {
+  RealClock clock;
+  std::string error;
+  auto host = SdlHost::Create(clock, ".", error);
+  if (!host) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  Screen screen;
+  screen.mode = DisplayMode::kGraphics;
+  screen.palette = StandardVgaPalette();
+  for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = static_cast<std::uint8_t>(i * 31);
+  const PortState ports;
+  for (auto _ : state) host->Present(screen, ports);
+}
+BENCHMARK(BM_PresentAt2x)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zv
+
+BENCHMARK_MAIN();

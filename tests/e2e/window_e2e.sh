@@ -1,0 +1,60 @@
+#!/bin/sh
+# Starts zedo#1.exe under its own Xvfb, takes a Ctrl+F5 screenshot of the graphics screen,
+# closes the window and expects exit code 0.
+set -u
+program=$1 xclose=$2 resources=$3 fonts=$4
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+  n=$1; shift
+  while [ "$n" -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1; n=$((n - 1))
+  done
+  return 1
+}
+
+display=""
+for n in $(seq 91 160); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+
+work=$(mktemp -d)
+Xvfb ":$display" -screen 0 1400x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
+export DISPLAY=":$display"
+
+mkdir "$work/run" "$work/shots"
+cp "$resources/svga256.bgi" "$fonts"/*.chr "$work/run/"
+cd "$work/run"
+SDL_AUDIODRIVER=dummy ZV_DRAW_SPEED=0 ZV_SCREENSHOTS="$work/shots" "$program" -n >"$work/out.txt" 2>"$work/err.txt" &
+app=$!
+
+wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
+window=$(xdotool search --name '^Zendavor #1' | head -n 1)
+
+# The graphics screen comes up straight away; ask for screenshots until one is written.
+try=0
+while [ ! -e "$work/shots/zv-0001.png" ] && [ $try -lt 50 ]; do
+  xdotool key --window "$window" ctrl+F5
+  wait_for 5 test -e "$work/shots/zv-0001.png"
+  try=$((try + 1))
+done
+shot="$work/shots/zv-0001.png"
+[ -e "$shot" ] || fail "Ctrl+F5 wrote no screenshot"
+size=$(od -An -tu1 -j16 -N8 "$shot" | tr -s ' ')
+[ "$size" = " 0 0 2 128 0 0 1 224" ] || fail "screenshot is not 640x480 (IHDR size bytes:$size)"
+[ -n "${ZV_E2E_KEEP:-}" ] && cp "$shot" "$ZV_E2E_KEEP"
+
+"$xclose" "$window" || fail "could not ask the window to close"
+wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after the window was closed"
+wait "$app"
+code=$?
+app=""
+[ "$code" -eq 0 ] || fail "exit code $code; stderr: $(cat "$work/err.txt")"
+echo "ok: window, screenshot ($(stat -c %s "$shot") bytes), exit code 0"
