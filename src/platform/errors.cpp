@@ -4,13 +4,13 @@
 
 namespace zv {
 
-std::string CodeLocation(const std::source_location& where) {
-  std::string_view file = where.file_name();
+std::string CodeLocation(const CodeSite& where) {
+  std::string_view file = where.file;
   if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  return std::string(file) + ":" + std::to_string(where.line());
+  return std::string(file) + ":" + std::to_string(where.line);
 }
 
-void RaiseRunTimeError(DosError error, std::source_location where) {
+void RaiseRunTimeError(DosError error, CodeSite where) {
   throw RunTimeError{static_cast<int>(error), CodeLocation(where)};
 }
 

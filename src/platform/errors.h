@@ -1,7 +1,6 @@
 #pragma once
 // The ways a run ends early. They unwind to main, which finishes the front end and exits.
 
-#include <source_location>
 #include <string>
 
 namespace zv {
@@ -32,9 +31,16 @@ struct RunTimeError {
   std::string location;
 };
 
+// Where in the program a failure happened: the file and line of the call that failed.
+struct CodeSite {
+  const char* file;
+  int line;
+  constexpr CodeSite(const char* f = __builtin_FILE(), int l = __builtin_LINE()) : file(f), line(l) {}
+};
+
 [[noreturn]] void RaiseRunTimeError(DosError error,
-                                    std::source_location where = std::source_location::current());
-std::string CodeLocation(const std::source_location& where);
+                                    CodeSite where = {});
+std::string CodeLocation(const CodeSite& where);
 
 // The host asked to close the window.
 struct HostQuit {};

@@ -57,7 +57,7 @@ DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, std::source_location where) {
+std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   std::size_t done = 0;
   while (done < buffer.size()) {
@@ -70,17 +70,17 @@ std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, std::source_locati
   return done;
 }
 
-void DosFile::Read(std::span<std::uint8_t> buffer, std::source_location where) {
+void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
   if (ReadSome(buffer, where) != buffer.size()) RaiseRunTimeError(DosError::kDiskReadError, where);
 }
 
-std::uint8_t DosFile::ReadByte(std::source_location where) {
+std::uint8_t DosFile::ReadByte(CodeSite where) {
   std::uint8_t b = 0;
   Read(std::span(&b, 1), where);
   return b;
 }
 
-std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, std::source_location where) {
+std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -94,30 +94,30 @@ std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, std::source_
   return done;
 }
 
-void DosFile::Write(std::span<const std::uint8_t> bytes, std::source_location where) {
+void DosFile::Write(std::span<const std::uint8_t> bytes, CodeSite where) {
   if (WriteSome(bytes, where) != bytes.size()) RaiseRunTimeError(DosError::kDiskWriteError, where);
 }
 
-void DosFile::Seek(std::int64_t position, std::source_location where) {
+void DosFile::Seek(std::int64_t position, CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0) RaiseRunTimeError(DosError::kDiskReadError, where);
 }
 
-std::int64_t DosFile::Position(std::source_location where) const {
+std::int64_t DosFile::Position(CodeSite where) const {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   const off_t p = ::lseek(fd_, 0, SEEK_CUR);
   if (p < 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
   return p;
 }
 
-std::int64_t DosFile::Size(std::source_location where) const {
+std::int64_t DosFile::Size(CodeSite where) const {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
   return st.st_size;
 }
 
-void DosFile::Close(std::source_location where) {
+void DosFile::Close(CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   const int fd = fd_;
   fd_ = -1;
@@ -175,7 +175,7 @@ int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) 
   return 0;
 }
 
-DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, std::source_location where) const {
+DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where) const {
   DosFile file;
   if (const int error = TryOpen(dosName, mode, file); error != 0) RaiseRunTimeError(static_cast<DosError>(error), where);
   return file;
@@ -198,7 +198,7 @@ std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosNa
 }
 
 void Files::ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
-                         std::source_location where) const {
+                         CodeSite where) const {
   const auto target = Resolve(dosName);
   if (!target) RaiseRunTimeError(DosError::kPathNotFound, where);
   if (Exists(dosName) && !HasWriteBit(*target)) RaiseRunTimeError(DosError::kAccessDenied, where);

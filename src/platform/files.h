@@ -37,19 +37,19 @@ class DosFile {
 
   bool open() const { return fd_ >= 0; }
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
-  std::size_t ReadSome(std::span<std::uint8_t> buffer, std::source_location where = std::source_location::current());
+  std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
-  void Read(std::span<std::uint8_t> buffer, std::source_location where = std::source_location::current());
-  std::uint8_t ReadByte(std::source_location where = std::source_location::current());
+  void Read(std::span<std::uint8_t> buffer, CodeSite where = {});
+  std::uint8_t ReadByte(CodeSite where = {});
   // Writes the bytes and returns how many were written; a disk that fills up writes fewer.
   std::size_t WriteSome(std::span<const std::uint8_t> bytes,
-                        std::source_location where = std::source_location::current());
+                        CodeSite where = {});
   // Writes all bytes; a short write is run-time error 101.
-  void Write(std::span<const std::uint8_t> bytes, std::source_location where = std::source_location::current());
-  void Seek(std::int64_t position, std::source_location where = std::source_location::current());
-  std::int64_t Position(std::source_location where = std::source_location::current()) const;
-  std::int64_t Size(std::source_location where = std::source_location::current()) const;
-  void Close(std::source_location where = std::source_location::current());
+  void Write(std::span<const std::uint8_t> bytes, CodeSite where = {});
+  void Seek(std::int64_t position, CodeSite where = {});
+  std::int64_t Position(CodeSite where = {}) const;
+  std::int64_t Size(CodeSite where = {}) const;
+  void Close(CodeSite where = {});
 
  private:
   friend class Files;
@@ -71,14 +71,14 @@ class Files {
   // 0 when opened, else the DOS error number.
   int TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) const;
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
-               std::source_location where = std::source_location::current()) const;
+               CodeSite where = {}) const;
 
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
   // Replaces the file through a temporary file and a rename, so that a failed write never
   // destroys the previous copy. A failure is the run-time error report.
   void ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
-                    std::source_location where = std::source_location::current()) const;
+                    CodeSite where = {}) const;
 
   const std::filesystem::path& directory() const { return directory_; }
 
