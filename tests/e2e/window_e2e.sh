@@ -32,7 +32,9 @@ export DISPLAY=":$display"
 mkdir "$work/run" "$work/shots"
 cp "$resources/svga256.bgi" "$fonts"/*.chr "$work/run/"
 cd "$work/run"
-SDL_AUDIODRIVER=dummy ZV_DRAW_SPEED=0 ZV_SCREENSHOTS="$work/shots" "$program" -n >"$work/out.txt" 2>"$work/err.txt" &
+# Leak checking of a sanitizer build is left to the unit tests: the system's display libraries
+# (dbus, the GL drivers SDL loads and unloads) keep allocations of their own to the end.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy ZV_DRAW_SPEED=0 ZV_SCREENSHOTS="$work/shots" "$program" -n >"$work/out.txt" 2>"$work/err.txt" &
 app=$!
 
 wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
