@@ -42,8 +42,8 @@ std::optional<StrokeFont> StrokeFont::Parse(std::span<const std::uint8_t> bytes,
     return std::nullopt;
   };
   if (bytes.size() < kHeaderSize)
-    return fail("file is " + std::to_string(bytes.size()) + " bytes, shorter than the " +
-                std::to_string(kHeaderSize) + "-byte header");
+    return fail("file is " + std::to_string(bytes.size()) + " bytes, shorter than the " + std::to_string(kHeaderSize) +
+                "-byte header");
   for (std::size_t i = 0; i < kMagic.size(); ++i)
     if (bytes[i] != kMagic[i]) return fail("not a stroke font: the file does not start with \"ZVSF\"");
   if (bytes[4] != kVersion)
@@ -63,9 +63,8 @@ std::optional<StrokeFont> StrokeFont::Parse(std::span<const std::uint8_t> bytes,
     return fail("glyph count " + std::to_string(count) + " exceeds the 256 codes of a font");
   const std::size_t stepsAt = kHeaderSize + count * kRecordSize;
   if (bytes.size() < stepsAt)
-    return fail("the directory of " + std::to_string(count) + " glyphs needs " +
-                std::to_string(count * kRecordSize) + " bytes, but only " +
-                std::to_string(bytes.size() - kHeaderSize) + " follow the header");
+    return fail("the directory of " + std::to_string(count) + " glyphs needs " + std::to_string(count * kRecordSize) +
+                " bytes, but only " + std::to_string(bytes.size() - kHeaderSize) + " follow the header");
 
   // All counts are checked against the file before anything is allocated.
   std::size_t totalSteps = 0;
@@ -73,8 +72,7 @@ std::optional<StrokeFont> StrokeFont::Parse(std::span<const std::uint8_t> bytes,
     const std::size_t at = kHeaderSize + i * kRecordSize;
     const unsigned code = bytes[at];
     if (i > 0 && code <= bytes[at - kRecordSize])
-      return fail("glyph " + Hex(code) + " follows glyph " + Hex(bytes[at - kRecordSize]) +
-                  ": codes must increase");
+      return fail("glyph " + Hex(code) + " follows glyph " + Hex(bytes[at - kRecordSize]) + ": codes must increase");
     const unsigned steps = Word(bytes, at + 2);
     if (bytes[at + 1] == 0 && steps == 0) return fail("glyph " + Hex(code) + " has neither advance nor steps");
     totalSteps += steps;
@@ -112,8 +110,7 @@ std::vector<std::uint8_t> StrokeFont::Serialize() const {
   if (ascent < 1 || ascent > kMaxAscent)
     throw std::invalid_argument("ascent " + std::to_string(ascent) + " is outside 1.." + std::to_string(kMaxAscent));
   if (descent < 0 || descent > kMaxDescent)
-    throw std::invalid_argument("descent " + std::to_string(descent) + " is outside 0.." +
-                                std::to_string(kMaxDescent));
+    throw std::invalid_argument("descent " + std::to_string(descent) + " is outside 0.." + std::to_string(kMaxDescent));
   std::size_t count = 0, totalSteps = 0;
   for (unsigned code = 0; code < glyphs.size(); ++code) {
     const StrokeGlyph& g = glyphs[code];
@@ -127,8 +124,7 @@ std::vector<std::uint8_t> StrokeFont::Serialize() const {
       const StrokeStep& step = g.steps[s];
       if (step.x < kMinCoordinate || step.x > kMaxCoordinate || step.y < kMinCoordinate || step.y > kMaxCoordinate)
         throw std::invalid_argument("glyph " + Hex(code) + " step " + std::to_string(s) + " at (" +
-                                    std::to_string(step.x) + ", " + std::to_string(step.y) +
-                                    ") is outside -64..63");
+                                    std::to_string(step.x) + ", " + std::to_string(step.y) + ") is outside -64..63");
     }
     ++count;
     totalSteps += g.steps.size();

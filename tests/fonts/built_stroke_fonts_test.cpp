@@ -72,9 +72,9 @@ TEST_P(BuiltStrokeFont, CarriesEveryCharacterOfTheMagazinesTexts) {
 
 // á é ó ö ô ú ü û É Ö Ü keep their letter whole and add an accent above it; í replaces the dot.
 TEST_P(BuiltStrokeFont, HungarianLettersAreTheirBaseWithAnAccentAbove) {
-  const std::vector<std::pair<std::uint8_t, char>> letters = {
-      {0xA0, 'a'}, {0x82, 'e'}, {0xA2, 'o'}, {0x94, 'o'}, {0x93, 'o'}, {0xA3, 'u'},
-      {0x81, 'u'}, {0x96, 'u'}, {0x90, 'E'}, {0x99, 'O'}, {0x9A, 'U'}};
+  const std::vector<std::pair<std::uint8_t, char>> letters = {{0xA0, 'a'}, {0x82, 'e'}, {0xA2, 'o'}, {0x94, 'o'},
+                                                              {0x93, 'o'}, {0xA3, 'u'}, {0x81, 'u'}, {0x96, 'u'},
+                                                              {0x90, 'E'}, {0x99, 'O'}, {0x9A, 'U'}};
   for (const auto& [code, base] : letters) {
     const StrokeGlyph& accented = font_.glyph(code);
     const StrokeGlyph& plain = font_.glyph(static_cast<std::uint8_t>(base));
@@ -82,7 +82,8 @@ TEST_P(BuiltStrokeFont, HungarianLettersAreTheirBaseWithAnAccentAbove) {
     EXPECT_EQ(accented.advance, plain.advance);
     EXPECT_TRUE(std::equal(plain.steps.begin(), plain.steps.end(), accented.steps.begin())) << int(code);
     const int baseTop = Top(static_cast<std::uint8_t>(base));
-    for (auto s = accented.steps.begin() + static_cast<std::ptrdiff_t>(plain.steps.size()); s != accented.steps.end(); ++s)
+    for (auto s = accented.steps.begin() + static_cast<std::ptrdiff_t>(plain.steps.size()); s != accented.steps.end();
+         ++s)
       EXPECT_GT(s->y, baseTop) << "0x" << std::hex << int(code) << ": the accent reaches into the letter";
   }
 

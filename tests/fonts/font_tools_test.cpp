@@ -38,9 +38,7 @@ std::string ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -93,21 +91,24 @@ TEST_F(FontTools, MkchrReadsWrappedRecords) {
   std::size_t column = 0;
   int wraps = 0;
   for (char c : source) {
-    if (c == '\n') column = 0;
-    else if (column == 72) wrapped += '\n', column = 0, ++wraps;
+    if (c == '\n')
+      column = 0;
+    else if (column == 72)
+      wrapped += '\n', column = 0, ++wraps;
     wrapped += c;
     if (c != '\n') ++column;
   }
   ASSERT_GT(wraps, 20);
   Write(dir_ / "wrapped.jhf", wrapped);
-  const Outcome r = RunCommand(std::string(ZV_MKCHR) + " --weight 3 " + Quote(dir_ / "wrapped.jhf") + " " + Quote(dir_ / "trip.chr"));
+  const Outcome r =
+      RunCommand(std::string(ZV_MKCHR) + " --weight 3 " + Quote(dir_ / "wrapped.jhf") + " " + Quote(dir_ / "trip.chr"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(ReadAll(dir_ / "trip.chr"), ReadAll(fs::path(ZV_FONTS_DIR) / "trip.chr"));
 }
 
 TEST_F(FontTools, MkchrRefusesAFontBiggerThanItsSlot) {
-  const Outcome r = RunCommand(std::string(ZV_MKCHR) + " --slot 1000 " + Quote(fs::path(ZV_HERSHEY_DIR) / "rowmant.jhf") + " " +
-                        Quote(dir_ / "trip.chr"));
+  const Outcome r = RunCommand(std::string(ZV_MKCHR) + " --slot 1000 " +
+                               Quote(fs::path(ZV_HERSHEY_DIR) / "rowmant.jhf") + " " + Quote(dir_ / "trip.chr"));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("more than its slot of 1000"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir_ / "trip.chr"));
@@ -124,8 +125,9 @@ TEST_F(FontTools, Psf2cppRefusesMalformedFonts) {
   const std::string glyphs(256 * 8, '\0');
   std::string emptyTable;  // every glyph claims no code point
   for (int g = 0; g < 256; ++g) emptyTable += Bytes({0xFF, 0xFF});
-  std::string psf2 = Bytes({0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,  // magic, version, header, flags
-                            1, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0});            // 1 glyph, 8 bytes, 8x8
+  std::string psf2 =
+      Bytes({0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,    // magic, version, header, flags
+             1,    0,    0,    0,    8, 0, 0, 0, 8,  0, 0, 0, 8, 0, 0, 0});  // 1 glyph, 8 bytes, 8x8
   psf2 += std::string(8, '\0');
   const std::string gz = ReadAll(ZV_PSF_8X8);
   ASSERT_GT(gz.size(), 1000u);
@@ -134,23 +136,26 @@ TEST_F(FontTools, Psf2cppRefusesMalformedFonts) {
       {"not a font", "hello, world", "not a PSF font"},
       {"glyphs cut short", psf1Header + std::string(100, '\0'), "truncated: 256 glyphs of 8 bytes need 2048 bytes"},
       {"no Unicode table", Bytes({0x36, 0x04, 0x00, 0x08}) + glyphs, "has no Unicode table"},
-      {"Unicode table cut short", psf1Header + glyphs + Bytes({0x41, 0x00}), "the Unicode table ends inside the entry of glyph 0"},
+      {"Unicode table cut short", psf1Header + glyphs + Bytes({0x41, 0x00}),
+       "the Unicode table ends inside the entry of glyph 0"},
       {"glyph missing", psf1Header + glyphs + emptyTable, "has no glyph for U+263A (code page 437 byte 0x01)"},
-      {"PSF2 header size", psf2.substr(0, 8) + Bytes({0xFF, 0xFF, 0, 0}) + psf2.substr(12), "PSF2 header size 65535 is impossible"},
-      {"PSF2 glyph bytes", psf2.substr(0, 20) + Bytes({9, 0, 0, 0}) + psf2.substr(24), "PSF2 glyphs of 8x8 take 8 bytes, the header says 9"},
+      {"PSF2 header size", psf2.substr(0, 8) + Bytes({0xFF, 0xFF, 0, 0}) + psf2.substr(12),
+       "PSF2 header size 65535 is impossible"},
+      {"PSF2 glyph bytes", psf2.substr(0, 20) + Bytes({9, 0, 0, 0}) + psf2.substr(24),
+       "PSF2 glyphs of 8x8 take 8 bytes, the header says 9"},
       {"PSF2 bad UTF-8", psf2 + Bytes({0xC3, 0x41, 0xFF}), "invalid UTF-8 in the Unicode entry of glyph 0"},
       {"damaged gzip", gz.substr(0, gz.size() / 2), "cannot read"},
   };
   for (const BadInput& c : cases) {
     Write(dir_ / "bad.psf", c.content);
     const Outcome r = RunCommand(std::string(ZV_PSF2CPP) + " " + Quote(dir_ / "bad.psf") + " " + ZV_PSF_8X16 + " " +
-                          Quote(dir_ / "fonts.cpp"));
+                                 Quote(dir_ / "fonts.cpp"));
     EXPECT_EQ(r.exitCode, 1) << c.name;
     EXPECT_NE(r.output.find("bad.psf: " + std::string(c.message)), std::string::npos) << c.name << ": got " << r.output;
     EXPECT_FALSE(fs::exists(dir_ / "fonts.cpp")) << c.name;
   }
-  const Outcome missing = RunCommand(std::string(ZV_PSF2CPP) + " " + ZV_PSF_8X8 + " " + Quote(dir_ / "none.psf.gz") + " " +
-                              Quote(dir_ / "fonts.cpp"));
+  const Outcome missing = RunCommand(std::string(ZV_PSF2CPP) + " " + ZV_PSF_8X8 + " " + Quote(dir_ / "none.psf.gz") +
+                                     " " + Quote(dir_ / "fonts.cpp"));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.output.find("none.psf.gz: cannot open"), std::string::npos) << missing.output;
 }

@@ -20,7 +20,7 @@ namespace fontgen {
 
 struct Drawing {
   char32_t codePoint;
-  int height;  // 8 or 16
+  int height;                        // 8 or 16
   std::array<const char*, 16> rows;  // the first `height` are used, the rest are null
 };
 
@@ -133,15 +133,32 @@ std::optional<std::array<std::uint8_t, Height>> BlockElement(char32_t cp) {
     const bool upper = r < Height / 2, even = r % 2 == 0;
     std::uint8_t bits;
     switch (cp) {
-      case U'▀': bits = upper ? 0xFF : 0x00; break;
-      case U'▄': bits = upper ? 0x00 : 0xFF; break;
-      case U'█': bits = 0xFF; break;
-      case U'▌': bits = 0xF0; break;
-      case U'▐': bits = 0x0F; break;
-      case U'░': bits = even ? 0x22 : 0x88; break;
-      case U'▒': bits = even ? 0xAA : 0x55; break;
-      case U'▓': bits = even ? 0xDD : 0x77; break;
-      default: return std::nullopt;
+      case U'▀':
+        bits = upper ? 0xFF : 0x00;
+        break;
+      case U'▄':
+        bits = upper ? 0x00 : 0xFF;
+        break;
+      case U'█':
+        bits = 0xFF;
+        break;
+      case U'▌':
+        bits = 0xF0;
+        break;
+      case U'▐':
+        bits = 0x0F;
+        break;
+      case U'░':
+        bits = even ? 0x22 : 0x88;
+        break;
+      case U'▒':
+        bits = even ? 0xAA : 0x55;
+        break;
+      case U'▓':
+        bits = even ? 0xDD : 0x77;
+        break;
+      default:
+        return std::nullopt;
     }
     g[static_cast<std::size_t>(r)] = bits;
   }
@@ -221,9 +238,12 @@ std::optional<std::array<std::uint8_t, Height>> BoxDrawing(char32_t cp) {
       vertical(kRightLine, from, to);
     } else if (up || down) {
       int from = kMid, to = kMid;
-      if (up && down) from = 0, to = Height - 1;
-      else if (up) to = doubleHorizontal ? (horizontalThrough ? kTop : kBottom) : kMid;
-      else from = doubleHorizontal ? (horizontalThrough ? kBottom : kTop) : kMid;
+      if (up && down)
+        from = 0, to = Height - 1;
+      else if (up)
+        to = doubleHorizontal ? (horizontalThrough ? kTop : kBottom) : kMid;
+      else
+        from = doubleHorizontal ? (horizontalThrough ? kBottom : kTop) : kMid;
       if (up) from = 0;
       if (down) to = Height - 1;
       vertical(3, from, to);
@@ -237,9 +257,12 @@ std::optional<std::array<std::uint8_t, Height>> BoxDrawing(char32_t cp) {
       horizontal(kBottom, from, to);
     } else if (left || right) {
       int from = 3, to = 4;
-      if (left && right) from = 0, to = 7;
-      else if (left) to = doubleVertical ? (verticalThrough ? kLeftLine : kRightLine) : 4;
-      else from = doubleVertical ? (verticalThrough ? kRightLine : kLeftLine) : 3;
+      if (left && right)
+        from = 0, to = 7;
+      else if (left)
+        to = doubleVertical ? (verticalThrough ? kLeftLine : kRightLine) : 4;
+      else
+        from = doubleVertical ? (verticalThrough ? kRightLine : kLeftLine) : 3;
       if (left) from = 0;
       if (right) to = 7;
       horizontal(kMid, from, to);

@@ -110,8 +110,10 @@ std::vector<HersheyGlyph> ReadJhf(const std::string& file) {
     const std::string& head = lines[next++];
     if (head.empty() && next == lines.size()) break;  // a blank last line
     if (head.size() < 8)
-      throw Failure{Where(file, startLine) + "a glyph record starts with a 5-digit number and a 3-digit pair count; "
-                    "this line has " + std::to_string(head.size()) + " characters"};
+      throw Failure{Where(file, startLine) +
+                    "a glyph record starts with a 5-digit number and a 3-digit pair count; "
+                    "this line has " +
+                    std::to_string(head.size()) + " characters"};
     const auto number = Field(head.substr(0, 5));
     const auto pairs = Field(head.substr(5, 3));
     if (!number) throw Failure{Where(file, startLine) + "glyph number \"" + head.substr(0, 5) + "\" is not a number"};
@@ -128,8 +130,9 @@ std::vector<HersheyGlyph> ReadJhf(const std::string& file) {
       lineOf.insert(lineOf.end(), more.size(), static_cast<int>(next));
     }
     if (data.size() < needed)
-      throw Failure{Where(file, startLine) + "glyph " + std::to_string(*number) + " promises " + std::to_string(*pairs) +
-                    " coordinate pairs, the file ends after " + std::to_string(data.size() / 2)};
+      throw Failure{Where(file, startLine) + "glyph " + std::to_string(*number) + " promises " +
+                    std::to_string(*pairs) + " coordinate pairs, the file ends after " +
+                    std::to_string(data.size() / 2)};
     if (data.size() > needed)
       throw Failure{Where(file, lineOf[needed]) + "glyph " + std::to_string(*number) + " has " +
                     std::to_string(data.size() - needed) + " characters more than its " + std::to_string(*pairs) +
@@ -143,7 +146,8 @@ std::vector<HersheyGlyph> ReadJhf(const std::string& file) {
       if (cx == ' ') {
         if (cy != 'R' || p == 0)
           throw Failure{Where(file, lineOf[p]) + "glyph " + std::to_string(*number) + ": pair \"" + data.substr(p, 2) +
-                        "\" is neither a coordinate nor the pen-up \" R\"" + (p == 0 ? " (the first pair is the glyph's edges)" : "")};
+                        "\" is neither a coordinate nor the pen-up \" R\"" +
+                        (p == 0 ? " (the first pair is the glyph's edges)" : "")};
         g.paths.emplace_back();
         continue;
       }
@@ -202,8 +206,7 @@ class FontBuilder {
  public:
   FontBuilder(std::string file, const std::vector<HersheyGlyph>& glyphs, int weight)
       : file_(std::move(file)), weight_(weight) {
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-      byCode_[i < kAsciiGlyphs ? kFirstCode + i : kDegree] = &glyphs[i];
+    for (std::size_t i = 0; i < glyphs.size(); ++i) byCode_[i < kAsciiGlyphs ? kFirstCode + i : kDegree] = &glyphs[i];
 
     const HersheyGlyph& h = Need('H', "sets the baseline and the ascent");
     baseline_ = INT32_MIN;
@@ -237,7 +240,8 @@ class FontBuilder {
       if (!shapes_[code]) continue;
       const Shape& s = *shapes_[code];
       zv::StrokeGlyph& g = font.glyphs[code];
-      if (s.advance > 255) throw Failure{file_ + ": glyph " + Name(code) + " is " + std::to_string(s.advance) + " units wide"};
+      if (s.advance > 255)
+        throw Failure{file_ + ": glyph " + Name(code) + " is " + std::to_string(s.advance) + " units wide"};
       g.advance = static_cast<std::uint8_t>(s.advance);
       for (const Path& p : s.paths)
         for (std::size_t i = 0; i < p.size(); ++i) {
@@ -251,15 +255,18 @@ class FontBuilder {
     if (ascent_ < 1 || ascent_ > zv::StrokeFont::kMaxAscent)
       throw Failure{file_ + ": 'H' is " + std::to_string(ascent_) + " units tall; a font file holds 1-63"};
     if (descent_ > zv::StrokeFont::kMaxDescent)
-      throw Failure{file_ + ": strokes reach " + std::to_string(descent_) + " units below the baseline; a font file holds 0-63"};
+      throw Failure{file_ + ": strokes reach " + std::to_string(descent_) +
+                    " units below the baseline; a font file holds 0-63"};
     return font;
   }
 
  private:
   static std::string Name(unsigned code) {
     char buf[16];
-    if (code >= 0x21 && code < 0x7F) std::snprintf(buf, sizeof buf, "'%c'", static_cast<char>(code));
-    else std::snprintf(buf, sizeof buf, "0x%02X", code);
+    if (code >= 0x21 && code < 0x7F)
+      std::snprintf(buf, sizeof buf, "'%c'", static_cast<char>(code));
+    else
+      std::snprintf(buf, sizeof buf, "0x%02X", code);
     return buf;
   }
 
@@ -305,7 +312,8 @@ class FontBuilder {
     dot_.clear();
     for (const Path& p : i.paths) (MinY({p}) > xHeight_ ? dot_ : dotlessI_.paths).push_back(p);
     if (dot_.empty() || dotlessI_.paths.empty())
-      throw Failure{Where(file_, Need('i', "").line) + "'i' has no dot above the height of 'x', so í, ö and ü cannot be made"};
+      throw Failure{Where(file_, Need('i', "").line) +
+                    "'i' has no dot above the height of 'x', so í, ö and ü cannot be made"};
   }
 
   // The middle of the letter's top: its points within a band below the highest one, so that a

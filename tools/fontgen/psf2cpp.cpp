@@ -4,8 +4,9 @@
 //   psf2cpp FONT8x8.psf.gz FONT8x16.psf.gz OUTPUT.cpp
 //
 // Each of the 256 code page 437 bytes is looked up by its Unicode code point (0x01-0x1F and
-// 0x7F as the graphic glyphs of the PC screen). A code point the font does not carry is drawn
-// here (drawn_glyphs.h). Codes 0x00, 0x20 and 0xFF (no-break space) are blank.
+// 0x7F as the graphic glyphs of the PC screen). A code point the font does not carry, or only
+// approximates with another character's glyph, is drawn here (drawn_glyphs.h). Codes 0x00,
+// 0x20 and 0xFF (no-break space) are blank.
 
 #include <zlib.h>
 
@@ -56,7 +57,7 @@ struct PsfFont {
   int width = 0, height = 0;
   std::size_t bytesPerRow = 0;
   std::vector<std::vector<std::uint8_t>> glyphs;
-  std::map<char32_t, std::size_t> glyphOf;  // code point -> glyph index, the first claim wins
+  std::map<char32_t, std::size_t> glyphOf;          // code point -> glyph index, the first claim wins
   std::vector<std::optional<char32_t>> firstClaim;  // per glyph, the code point it names first
 };
 
@@ -129,8 +130,8 @@ void ReadGlyphs(std::span<const std::uint8_t> data, std::size_t at, std::size_t 
                 PsfFont& font) {
   if (glyphBytes == 0) throw Failure{"glyphs of 0 bytes"};
   if (at > data.size() || (data.size() - at) / glyphBytes < count)
-    throw Failure{"truncated: " + std::to_string(count) + " glyphs of " + std::to_string(glyphBytes) +
-                  " bytes need " + std::to_string(count * glyphBytes) + " bytes, the file has " +
+    throw Failure{"truncated: " + std::to_string(count) + " glyphs of " + std::to_string(glyphBytes) + " bytes need " +
+                  std::to_string(count * glyphBytes) + " bytes, the file has " +
                   std::to_string(data.size() > at ? data.size() - at : 0) + " after its header"};
   for (std::size_t i = 0; i < count; ++i) {
     const auto first = data.begin() + static_cast<std::ptrdiff_t>(at + i * glyphBytes);
@@ -160,8 +161,10 @@ PsfFont ParsePsf1(std::span<const std::uint8_t> data) {
       const unsigned v = data[at] | (data[at + 1] << 8);
       at += 2;
       if (v == 0xFFFF) break;
-      if (v == 0xFFFE) inSequences = true;
-      else if (!inSequences) Claim(font, static_cast<char32_t>(v), glyph);
+      if (v == 0xFFFE)
+        inSequences = true;
+      else if (!inSequences)
+        Claim(font, static_cast<char32_t>(v), glyph);
     }
   }
   return font;
@@ -174,10 +177,18 @@ char32_t DecodeUtf8(std::span<const std::uint8_t> data, std::size_t& at, std::si
   int more;
   char32_t cp;
   if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) { more = 1; cp = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { more = 2; cp = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { more = 3; cp = lead & 0x07; }
-  else throw bad();
+  if ((lead & 0xE0) == 0xC0) {
+    more = 1;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    more = 2;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    more = 3;
+    cp = lead & 0x07;
+  } else {
+    throw bad();
+  }
   for (int i = 0; i < more; ++i) {
     if (at >= data.size() || (data[at] & 0xC0) != 0x80) throw bad();
     cp = (cp << 6) | (data[at++] & 0x3F);
@@ -214,8 +225,15 @@ PsfFont ParsePsf2(std::span<const std::uint8_t> data) {
     bool inSequences = false;
     for (;;) {
       if (at >= data.size()) throw Failure{"the Unicode table ends inside the entry of glyph " + std::to_string(glyph)};
-      if (data[at] == 0xFF) { ++at; break; }
-      if (data[at] == 0xFE) { ++at; inSequences = true; continue; }
+      if (data[at] == 0xFF) {
+        ++at;
+        break;
+      }
+      if (data[at] == 0xFE) {
+        ++at;
+        inSequences = true;
+        continue;
+      }
       const char32_t cp = DecodeUtf8(data, at, glyph);
       if (!inSequences) Claim(font, cp, glyph);
     }
@@ -248,7 +266,8 @@ std::optional<std::array<std::uint8_t, Height>> FromPsf(const PsfFont& font, cha
   if (owner && *owner != cp && InCodePage437(*owner)) return std::nullopt;
   if (Height == 8 && std::ranges::find(fontgen::kNotFromFont8, cp) != fontgen::kNotFromFont8.end()) return std::nullopt;
   std::array<std::uint8_t, Height> g{};
-  for (int r = 0; r < Height; ++r) g[static_cast<std::size_t>(r)] = font.glyphs[it->second][static_cast<std::size_t>(r)];
+  for (int r = 0; r < Height; ++r)
+    g[static_cast<std::size_t>(r)] = font.glyphs[it->second][static_cast<std::size_t>(r)];
   return g;
 }
 
@@ -257,7 +276,8 @@ std::optional<std::array<std::uint8_t, Height>> FromDrawings(char32_t cp) {
   for (const fontgen::Drawing& d : fontgen::kDrawings) {
     if (d.codePoint != cp || d.height != Height) continue;
     std::array<std::uint8_t, Height> g{};
-    for (int r = 0; r < Height; ++r) g[static_cast<std::size_t>(r)] = fontgen::RowBits(d.rows[static_cast<std::size_t>(r)]);
+    for (int r = 0; r < Height; ++r)
+      g[static_cast<std::size_t>(r)] = fontgen::RowBits(d.rows[static_cast<std::size_t>(r)]);
     return g;
   }
   return std::nullopt;
@@ -285,8 +305,8 @@ template <int Height>
 BuiltFont<Height> Build(const std::string& path) {
   const PsfFont font = ParsePsf(ReadFile(path));
   if (font.width != 8 || font.height != Height)
-    throw Failure{"glyphs are " + std::to_string(font.width) + "x" + std::to_string(font.height) + ", this table needs 8x" +
-                  std::to_string(Height)};
+    throw Failure{"glyphs are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
+                  ", this table needs 8x" + std::to_string(Height)};
   BuiltFont<Height> built;
   for (unsigned code = 0; code < 256; ++code) {
     if (code == 0x00 || code == 0x20 || code == 0xFF) continue;  // blank
@@ -358,8 +378,8 @@ int main(int argc, char** argv) {
     current = output;
     std::ostringstream text;
     text << "// Generated by psf2cpp from " << BaseName(path8) << " and " << BaseName(path16) << ". Do not edit.\n"
-         << "// Glyphs those fonts lack, drawn by psf2cpp: 8x8" << DrawnList(font8) << "; 8x16" << DrawnList(font16)
-         << ".\n\n#include \"platform/bitmap_font.h\"\n\nnamespace zv {\n\n";
+         << "// Drawn by psf2cpp, as those fonts lack them or only approximate them: 8x8" << DrawnList(font8)
+         << "; 8x16" << DrawnList(font16) << ".\n\n#include \"platform/bitmap_font.h\"\n\nnamespace zv {\n\n";
     WriteTable(text, "kFont8x8", font8);
     text << '\n';
     WriteTable(text, "kFont8x16", font16);
