@@ -2,15 +2,6 @@
 
 namespace zv {
 
-const std::array<char32_t, 256> kCp437ToUnicode = [] {
-  std::array<char32_t, 256> table{};
-  for (std::size_t i = 0; i < 32; ++i) table[i] = cp437_detail::kLow[i];
-  for (std::size_t i = 32; i < 127; ++i) table[i] = static_cast<char32_t>(i);
-  table[127] = U'⌂';
-  for (std::size_t i = 0; i < 128; ++i) table[128 + i] = cp437_detail::kHigh[i];
-  return table;
-}();
-
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c) { return cp437_detail::FromUnicode(c); }
 
 std::optional<std::string> Utf8ToCp437(std::string_view utf8, char32_t* bad) {

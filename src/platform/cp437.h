@@ -11,9 +11,6 @@
 
 namespace zv {
 
-// Unicode code point of every CP437 byte (0x01-0x1F and 0x7F as their graphic glyphs).
-extern const std::array<char32_t, 256> kCp437ToUnicode;
-
 namespace cp437_detail {
 
 constexpr std::array<char32_t, 128> kHigh = {
@@ -29,6 +26,15 @@ constexpr std::array<char32_t, 128> kHigh = {
 constexpr std::array<char32_t, 32> kLow = {
     U'\0', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
     U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
+
+constexpr std::array<char32_t, 256> BuildTable() {
+  std::array<char32_t, 256> table{};
+  for (std::size_t i = 0; i < 32; ++i) table[i] = kLow[i];
+  for (std::size_t i = 32; i < 127; ++i) table[i] = static_cast<char32_t>(i);
+  table[127] = U'⌂';
+  for (std::size_t i = 0; i < 128; ++i) table[128 + i] = kHigh[i];
+  return table;
+}
 
 // The byte for a code point; ASCII maps to itself, ő and ű to ô and û as the magazine writes them.
 constexpr std::optional<std::uint8_t> FromUnicode(char32_t c) {
@@ -102,6 +108,9 @@ template <Utf8Literal S>
 inline constexpr auto kEncoded = Encode<S>();
 
 }  // namespace cp437_detail
+
+// Unicode code point of every CP437 byte (0x01-0x1F and 0x7F as their graphic glyphs).
+inline constexpr std::array<char32_t, 256> kCp437ToUnicode = cp437_detail::BuildTable();
 
 // "Súlyos hiba!"_cp: the CP437 bytes of a UTF-8 literal, checked at compile time.
 template <cp437_detail::Utf8Literal S>
