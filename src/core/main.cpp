@@ -16,8 +16,10 @@
 namespace {
 
 // The pace of drawing on a 1997 SVGA card, in pixels per second, so that the undelayed line
-// animations and the pictures are seen drawing as they were.
-constexpr std::int64_t kPeriodDrawSpeed = 1'500'000;
+// animations and the pictures are seen drawing as they were: the loading screen's line
+// animation writes about 2.2 million pixels and so takes some two seconds, its closing lines
+// about 37 frames.
+constexpr std::int64_t kPeriodDrawSpeed = 1'000'000;
 
 std::int64_t DrawSpeed() {
   const char* text = std::getenv("ZV_DRAW_SPEED");
