@@ -1,0 +1,21 @@
+#pragma once
+// The two effect samples of the issue. The reader hands each file whole, header included,
+// to the mixer as 8-bit unsigned samples at 11025 Hz, whatever rate the header states; so the
+// sound is designed for 11025 Hz and the header bytes are heard as a blip of a few ms before it.
+
+#include <cstdint>
+#include <vector>
+
+namespace zv::modwriter {
+
+inline constexpr int kEffectPlaybackRate = 11025;
+
+// "3.voc": Creative Voice File 1.10, one 8-bit block stamped 8000 Hz, holding a page-turn
+// click and swish of about 0.18 s.
+std::vector<std::uint8_t> MakePageTurnVoc();
+
+// "reccs.wav": RIFF WAVE, PCM 8-bit unsigned mono stamped 22050 Hz, holding a television
+// switching off (a hiss that collapses, a thump, a fading whine) of about 1.1 s.
+std::vector<std::uint8_t> MakeSwitchOffWav();
+
+}  // namespace zv::modwriter
