@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto bytes = font->Serialize();
   const auto again = zv::StrokeFont::Parse(bytes, error);
   if (!again || !(*again == *font)) __builtin_trap();
-  // Every accepted file is already in the one form the writer produces.
-  if (bytes.size() != size || !std::equal(bytes.begin(), bytes.end(), data)) __builtin_trap();
+  // Every accepted file is the writer's form, followed by nothing but zero padding.
+  if (bytes.size() > size || !std::equal(bytes.begin(), bytes.end(), data) ||
+      std::any_of(data + bytes.size(), data + size, [](std::uint8_t b) { return b != 0; }))
+    __builtin_trap();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/stroke_font.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <stdexcept>
 
@@ -82,7 +84,10 @@ std::optional<StrokeFont> StrokeFont::Parse(std::span<const std::uint8_t> bytes,
     return fail("the directory promises " + std::to_string(totalSteps) + " steps (" +
                 std::to_string(totalSteps * kStepSize) + " bytes), but only " + std::to_string(stepBytes) +
                 " bytes follow it");
-  if (totalSteps * kStepSize < stepBytes)
+  // The resource container pads the file to its slot with zero bytes; anything else after the
+  // last step is not ours.
+  if (std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(stepsAt + totalSteps * kStepSize), bytes.end(),
+                  [](std::uint8_t b) { return b != 0; }))
     return fail(std::to_string(stepBytes - totalSteps * kStepSize) + " bytes follow the last glyph's steps");
 
   std::size_t at = stepsAt;

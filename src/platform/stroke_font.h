@@ -12,7 +12,8 @@
 //   9        4 * n  directory, one record per glyph, codes strictly increasing:
 //                     +0 code (CP437 byte), +1 advance (units), +2 step count (16 bits)
 //   9 + 4n   2 * s  the steps of every glyph, glyph after glyph in directory order;
-//                   s is the sum of the step counts, and the file ends with the last step.
+//                   s is the sum of the step counts; only zero bytes (the container's
+//                   padding) may follow the last step.
 //
 // A step is two bytes:
 //   byte 0: bit 7 = draw flag, bits 0-6 = x

@@ -36,6 +36,13 @@ TEST(StrokeFont, SerializeAndParseRoundTrip) {
   ASSERT_TRUE(parsed) << error;
   EXPECT_EQ(*parsed, font);
   EXPECT_EQ(parsed->Serialize(), bytes);
+
+  // As the resource container carries it: padded to its slot with zero bytes.
+  Bytes padded = bytes;
+  padded.resize(bytes.size() + 300, 0);
+  const auto fromSlot = StrokeFont::Parse(padded, error);
+  ASSERT_TRUE(fromSlot) << error;
+  EXPECT_EQ(*fromSlot, font);
 }
 
 TEST(StrokeFont, AbsentGlyphIsEmptyAndSpaceIsPresent) {
@@ -73,7 +80,7 @@ TEST(StrokeFont, ParseRefusesMalformedFiles) {
       {"record without content", [](Bytes& b) { b[kDirectory + 1] = 0; }, "has neither advance nor steps"},
       {"step count beyond the end", [](Bytes& b) { b[kDirectory + 7] = 0xFF; }, "bytes), but only 16 bytes follow"},
       {"last step cut", [](Bytes& b) { b.pop_back(); }, "but only 15 bytes follow"},
-      {"bytes after the last glyph", [](Bytes& b) { b.push_back(0); }, "1 bytes follow the last glyph"},
+      {"bytes after the last glyph", [](Bytes& b) { b.insert(b.end(), {0, 7}); }, "2 bytes follow the last glyph"},
       {"first step draws", [](Bytes& b) { b[kSteps] |= 0x80; }, "glyph 0x41 starts with a draw"},
       {"reserved bit", [](Bytes& b) { b[kSteps + 3] |= 0x80; }, "glyph 0x41 step 1 has its reserved bit set"},
   };
