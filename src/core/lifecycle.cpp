@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/resources.h"
 #include "platform/cp437.h"
 #include "ui/main_menu.h"
 
@@ -66,7 +67,9 @@ void FatalMessage(Zv& zv, std::string_view text) {
 
 int StartUpAndRun(Zv& zv) {
   Machine& m = zv.m;
-  // Steps 1-8 (resources, intro, sound, first track, preferences, click) arrive with their screens.
+  if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
+  RunResourcePhase(zv);                                // 1
+  // Steps 2-8 (intro, sound, first track, preferences, click) arrive with their screens.
   zv.sound.musicVolume = 64;
   zv.sound.amplificationLevel = 120;
   zv.sound.effectChannel = 0;
@@ -101,6 +104,7 @@ int RunGuarded(Zv& zv, const std::function<int()>& body) {
     return e.code;
   } catch (const RunTimeError& e) {
     CloseSoundSystem(zv);
+    if (zv.m.console.wherex() != 1) zv.m.console.WriteLine();
     zv.m.console.WriteLine("Runtime error " + std::to_string(e.code) + " at " + e.location);
     return e.code;
   } catch (const HostQuit&) {

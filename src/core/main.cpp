@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
   zv.args.assign(argv + 1, argv + argc);
+  zv.resources.programFilePath = zv::RunningProgramPath().string().substr(0, 255);
+  zv.resources.entries = zv::IssueResourceDirectory();
 
   const int code = zv::RunProgram(zv);
 

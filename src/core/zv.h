@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/resources.h"
 #include "platform/machine.h"
 
 namespace zv {
@@ -47,6 +48,7 @@ struct Zv {
   ReaderState state;
   SoundState sound;
   SectionPictureTable sectionPictures;
+  ResourceDirectory resources;
   // Set once the sound kit has been started; a fatal stop closes it first.
   bool soundStarted = false;
   std::function<void()> closeSoundSystem;

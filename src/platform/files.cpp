@@ -155,13 +155,18 @@ bool Files::IsReadOnly(std::string_view dosName) const {
 int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) const {
   const auto path = Resolve(dosName);
   if (!path) return static_cast<int>(DosError::kPathNotFound);
+  return TryOpenPath(*path, mode, file);
+}
+
+int Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file) {
   const bool writes = mode != DosFile::Mode::kRead;
   std::error_code ec;
-  const bool exists = std::filesystem::exists(*path, ec);
-  if (std::filesystem::is_directory(*path, ec)) return static_cast<int>(DosError::kAccessDenied);
+  const bool exists = std::filesystem::exists(path, ec);
+  if (std::filesystem::is_directory(path, ec)) return static_cast<int>(DosError::kAccessDenied);
   // The permission bits are checked here, not left to open(): root may write anything.
-  if (writes && exists && !HasWriteBit(*path)) return static_cast<int>(DosError::kAccessDenied);
-  if (writes && !exists && !HasWriteBit(directory_)) return static_cast<int>(DosError::kAccessDenied);
+  if (writes && exists && !HasWriteBit(path)) return static_cast<int>(DosError::kAccessDenied);
+  const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (writes && !exists && !HasWriteBit(parent)) return static_cast<int>(DosError::kAccessDenied);
   int flags = O_CLOEXEC;
   switch (mode) {
     case DosFile::Mode::kRead: flags |= O_RDONLY; break;
@@ -169,7 +174,7 @@ int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) 
     case DosFile::Mode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
   }
-  const int fd = ::open(path->c_str(), flags, 0666);
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
   file = DosFile(fd);
   return 0;

@@ -72,6 +72,8 @@ class Files {
   int TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) const;
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
                CodeSite where = {}) const;
+  // The one file the program opens by a host path: its own program file.
+  static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file);
 
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;

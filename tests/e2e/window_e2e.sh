@@ -1,8 +1,9 @@
 #!/bin/sh
-# Starts zedo#1.exe under its own Xvfb, takes a Ctrl+F5 screenshot of the graphics screen,
-# closes the window and expects exit code 0.
+# Starts zedo#1.exe in an empty directory under its own Xvfb: it copies its 48 resource
+# files out of itself, enters graphics mode, a Ctrl+F5 screenshot shows the 640x480 screen,
+# the window is closed and the exit code is 0.
 set -u
-program=$1 xclose=$2 resources=$3 fonts=$4
+program=$1 xclose=$2
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Waits up to $1 tenths of a second for the command that follows to succeed.
@@ -30,7 +31,6 @@ wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
 mkdir "$work/run" "$work/shots"
-cp "$resources/svga256.bgi" "$fonts"/*.chr "$work/run/"
 cd "$work/run"
 # Leak checking of a sanitizer build is left to the unit tests: the system's display libraries
 # (dbus, the GL drivers SDL loads and unloads) keep allocations of their own to the end.
@@ -40,17 +40,20 @@ app=$!
 wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
 window=$(xdotool search --name '^Zendavor #1' | head -n 1)
 
-# The graphics screen comes up straight away; ask for screenshots until one is written.
+# Screenshots until one shows the graphics screen (the first may catch the copying in text mode).
+is_graphics() { [ "$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')" = " 0 0 2 128 0 0 1 224" ]; }
+shot=""
 try=0
-while [ ! -e "$work/shots/zv-0001.png" ] && [ $try -lt 50 ]; do
+while [ -z "$shot" ] && [ $try -lt 100 ]; do
+  before=$(ls "$work/shots" | wc -l)
   xdotool key --window "$window" ctrl+F5
-  wait_for 5 test -e "$work/shots/zv-0001.png"
+  wait_for 20 sh -c "[ \$(ls '$work/shots' | wc -l) -gt $before ]"
+  latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
+  [ -n "$latest" ] && is_graphics "$latest" && shot=$latest
   try=$((try + 1))
 done
-shot="$work/shots/zv-0001.png"
-[ -e "$shot" ] || fail "Ctrl+F5 wrote no screenshot"
-size=$(od -An -tu1 -j16 -N8 "$shot" | tr -s ' ')
-[ "$size" = " 0 0 2 128 0 0 1 224" ] || fail "screenshot is not 640x480 (IHDR size bytes:$size)"
+[ -n "$shot" ] || fail "no 640x480 screenshot of the graphics screen"
+[ "$(ls "$work/run" | wc -l)" -eq 48 ] || fail "the program did not copy out its 48 files: $(ls "$work/run")"
 [ -n "${ZV_E2E_KEEP:-}" ] && cp "$shot" "$ZV_E2E_KEEP"
 
 "$xclose" "$window" || fail "could not ask the window to close"

@@ -1,0 +1,49 @@
+#pragma once
+// The resource container: the issue's 50 entries laid end to end behind the program image.
+// The file holds no directory of its own; the sizes are compiled in, and every entry is found
+// by counting back from the end of the program file.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+struct Zv;
+
+struct ResourceEntry {
+  std::string_view name;  // empty for the catalogue and the article store, read in place
+  std::int32_t size = 0;
+};
+
+// The directory of the issue this program carries, written by zvpack.
+std::span<const ResourceEntry> IssueResourceDirectory();
+
+struct ResourceDirectory {
+  std::string programFilePath;  // as the operating system records the running program
+  std::int32_t programFileSize = 0;
+  std::span<const ResourceEntry> entries;
+
+  // Entries are numbered from 1.
+  std::int32_t EntrySize(int k) const;
+  std::int32_t TailSize(int k) const;  // the sizes of the entries behind k
+  std::int32_t EntryOffset(int k) const { return programFileSize - TailSize(k) - EntrySize(k); }
+};
+
+// The running program's own file, from the operating system's record of it.
+std::filesystem::path RunningProgramPath();
+
+// Measures the program file named in the directory, before the start-up sequence; a failure
+// is the run-time error report.
+void MeasureProgramFile(Zv& zv);
+
+// Step 1 of the start-up: checks every resource file in container order and, when any is
+// missing or of another size, copies all of them out of the program file.
+void RunResourcePhase(Zv& zv);
+// True when some resource file is missing, unopenable or of another size.
+bool CheckResourceFiles(Zv& zv);
+void ExtractEntry(Zv& zv, std::string_view name, int k);
+
+}  // namespace zv

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <xmp.h>
+
+#include <fstream>
+
+#include "pack.h"
+#include "platform/bgi_driver.h"
+#include "platform/stroke_font.h"
+
+namespace zv::pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+// A copy of the fixture issue that a test may spoil.
+class IssueCopy {
+ public:
+  IssueCopy() {
+    std::string pattern = (fs::temp_directory_path() / "zvpack-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    fs::copy(ZV_FIXTURE_ISSUE, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  ~IssueCopy() { fs::remove_all(dir); }
+  void Replace(const std::string& file, const std::string& from, const std::string& to) const {
+    std::string text = Slurp(dir / file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    Spit(dir / file, text.replace(at, from.size(), to));
+  }
+  std::vector<Diagnostic> Pack(std::optional<Packed>* out = nullptr) const {
+    std::vector<Diagnostic> diags;
+    auto packed = PackIssue({dir, ZV_GENERATED, ""}, diags);
+    if (out) *out = std::move(packed);
+    return diags;
+  }
+  fs::path dir;
+};
+
+std::string AllText(const std::vector<Diagnostic>& diags) {
+  std::string s;
+  for (const auto& d : diags) s += d.Text() + "\n";
+  return s;
+}
+
+TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
+  struct Case {
+    const char* what;
+    std::function<void(IssueCopy&)> spoil;
+    const char* expected;
+  } cases[] = {
+      {"title over 44 bytes", [](IssueCopy& c) { c.Replace("catalogue", "Cikk 2\n", std::string(45, 'x') + "\n"); },
+       "catalogue:4: title is 45 bytes; the title field holds 44"},
+      {"character outside CP437", [](IssueCopy& c) { c.Replace("articles/cikk2.txt", "Cikk", "Cikk \xE2\x82\xAC"); },
+       "articles/cikk2.txt:1: character '\xE2\x82\xAC' (U+20AC) does not exist in code page 437"},
+      {"unknown kind", [](IssueCopy& c) { c.Replace("catalogue", "C\tarticles/cikk2.txt", "X\tarticles/cikk2.txt"); },
+       "catalogue:4: unknown kind 'X'"},
+      {"picture slot 16", [](IssueCopy& c) { c.Replace("catalogue", "P\t15\t", "P\t16\t"); },
+       "picture slot '16' is outside 1-15"},
+      {"118 entries", [](IssueCopy& c) { c.Replace("catalogue", "C\tarticles/cikk2.txt\tCikk 2\n", ""); },
+       "the catalogue has 118 entries; the menu needs exactly 119"},
+      {"unknown picture", [](IssueCopy& c) { c.Replace("articles/cikk2.txt", "Cikk", "Cikk \xC2\xBBnincs.x"); },
+       "articles/cikk2.txt:1: picture marker names 'nincs', a picture this issue does not carry"},
+      {"missing article", [](IssueCopy& c) { fs::remove(c.dir / "articles/cikk3.txt"); },
+       "catalogue:5: article file 'articles/cikk3.txt' is missing"},
+      {"missing file", [](IssueCopy& c) { fs::remove(c.dir / "art/lakat.gif"); },
+       "manifest:25: file 'art/lakat.gif' for lakat.gif is missing"},
+      {"larger than its slot",
+       [](IssueCopy& c) { Spit(c.dir / "art/fel.gif", "GIF87a" + std::string(900, 'x') + "\x3B"); },
+       "manifest:15: fel.gif is 907 bytes, larger than its slot of 900"},
+      {"not a GIF", [](IssueCopy& c) { Spit(c.dir / "art/fel.gif", "hello"); }, "is not a GIF file"},
+  };
+  for (const auto& c : cases) {
+    IssueCopy issue;
+    c.spoil(issue);
+    std::optional<Packed> packed;
+    const auto text = AllText(issue.Pack(&packed));
+    EXPECT_FALSE(packed) << c.what;
+    EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ":\n" << text;
+  }
+}
+
+TEST(Zvpack, WarnsOfArticleLinesWiderThanTheWindow) {
+  IssueCopy issue;
+  // 72 visible columns pass with markup around them (74 bytes); 73 do not.
+  issue.Replace("articles/cikk2.txt", "Cikk 2\n",
+                "\xE2\x8C\xA0" + std::string(72, 'a') + "\xE2\x8C\xA1\n" + std::string(73, 'b') + "\n");
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  ASSERT_EQ(diags.size(), 1u) << AllText(diags);
+  EXPECT_TRUE(diags[0].warning);
+  EXPECT_EQ(diags[0].where, "articles/cikk2.txt:2");
+}
+
+TEST(Zvpack, WritesTheCatalogueAndTheStoreTheReaderExpects) {
+  IssueCopy issue;
+  issue.Replace("articles/cikk1.txt", "Cikk 1", "ő és ű");
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  ASSERT_EQ(packed->directory[1].size, 7672);
+  const std::string container(packed->container.begin(), packed->container.end());
+  const std::string catalogue = container.substr(packed->directory[0].size, 7672);
+  const std::string store = container.substr(packed->directory[0].size + 7672, 354370);
+
+  // Line 1: the section heading, slot 1; line 2: the first article with its text's length.
+  const std::string first = "\xF4Rovat 1" + std::string(44 - 8, ' ') + std::string(11, ' ') + "\"P";
+  EXPECT_EQ(catalogue.substr(0, first.size()), first);
+  const std::string text = "\x93 \x82s \x96\r\n\r\nA teszt kiadv\xA0ny sz\x94vege.\r\n$Cikkeleje\r\n";
+  EXPECT_EQ(store.substr(0, text.size()), text);
+  const auto line2 = catalogue.find("\r\n") + 2;
+  EXPECT_EQ(catalogue.substr(line2 + 44 + 11, 2), "\"C");
+  const auto close = catalogue.find('"', line2 + 57);
+  std::string number = catalogue.substr(line2 + 57, close - line2 - 57);
+  number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
+  EXPECT_EQ(number, std::to_string(text.size())) << "padding blanks sit inside the number field";
+  EXPECT_NE(catalogue.substr(catalogue.size() - 4).find('"'), std::string::npos) << "no line end after the last line";
+  EXPECT_EQ(std::count(catalogue.begin(), catalogue.end(), '\n'), 118);
+}
+
+TEST(Zvpack, PaddingLeavesEveryFileReadableByItsReader) {
+  std::vector<Diagnostic> diags;
+  const auto packed = PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED, ""}, diags);
+  ASSERT_TRUE(packed);
+  std::size_t at = 0;
+  for (const auto& e : packed->directory) {
+    const std::span<const std::uint8_t> bytes(packed->container.data() + at, e.size);
+    at += e.size;
+    const std::string name = e.name;
+    std::string error;
+    if (name.ends_with(".chr")) {
+      EXPECT_TRUE(StrokeFont::Parse(bytes, error)) << name << ": " << error;
+    } else if (name.ends_with(".bgi")) {
+      EXPECT_TRUE(BgiDriver::Parse(bytes, error)) << name << ": " << error;
+    } else if (name.ends_with(".mod") || name.ends_with(".s3m")) {
+      xmp_context ctx = xmp_create_context();
+      EXPECT_EQ(xmp_load_module_from_memory(ctx, bytes.data(), static_cast<long>(bytes.size())), 0) << name;
+      xmp_release_module(ctx);
+      xmp_free_context(ctx);
+    } else if (name.ends_with(".voc") || name.ends_with(".wav")) {
+      EXPECT_EQ(bytes.back(), 0x80) << name << ": padded with silence";
+    } else if (name.ends_with(".gif")) {
+      const auto trailer = std::find(bytes.begin() + 13, bytes.end(), 0x3B);
+      EXPECT_TRUE(std::all_of(trailer + 1, bytes.end(), [](std::uint8_t b) { return b == 0; })) << name;
+    } else if (name.ends_with(".txt") || name.ends_with(".diz")) {
+      EXPECT_EQ(bytes.back(), ' ') << name;
+    }
+  }
+}
+
+TEST(Zvpack, IssueOneFillsTheTableOfEntrySizes) {
+  std::vector<Diagnostic> diags;
+  const auto packed = PackIssue({ZV_ISSUE, ZV_GENERATED, ZV_FIXTURE_ISSUE}, diags);
+  ASSERT_TRUE(packed) << AllText(diags);
+  for (const auto& d : diags) ADD_FAILURE() << "issue #1 should pack without warnings: " << d.Text();
+  EXPECT_EQ(packed->container.size(), 1212045u);
+  const std::vector<std::int32_t> table = {
+      30483, 7672, 354370, 32025, 4525,  2351,  898,   4686,  900,   896,   10399, 5458,   8694,
+      12884, 899,  9848,   14242, 6485,  3636,  894,   898,   11277, 997,   12212, 5562,   5184,
+      3795,  19610, 5269,  979,   3558,  11655, 42659, 8284,  39094, 2252,  64932, 146198, 125952,
+      17554, 15714, 72804, 2103,  26975, 356,   1320,  10987, 17355, 16677, 7588};
+  ASSERT_EQ(packed->directory.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(packed->directory[i].size, table[i]) << i + 1;
+  EXPECT_EQ(packed->directory[36].name, "zv#1-1.mod");
+}
+
+}  // namespace
+}  // namespace zv::pack

@@ -1,0 +1,114 @@
+// mkfixture MANIFEST OUT-DIR: writes a small fixture issue with every file the manifest names:
+// a tiny valid file of each kind, a catalogue of 119 entries and short articles. Tests pack it,
+// and the build uses its files for whatever issue #1 does not have yet.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "pack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 1x1 GIF87a: two colours, one black pixel, its trailer.
+const std::vector<std::uint8_t> kTinyGif = {'G',  'I',  'F',  '8',  '7',  'a',  1,    0,    1,    0,    0x80, 0,
+                                            0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0x2C, 0,    0,    0,    0,
+                                            1,    0,    1,    0,    0,    2,    2,    0x44, 0x01, 0,    0x3B};
+
+std::vector<std::uint8_t> TinyVoc() {
+  std::vector<std::uint8_t> v;
+  const std::string magic = "Creative Voice File\x1A";
+  v.assign(magic.begin(), magic.end());
+  const std::uint16_t version = 0x010A, check = static_cast<std::uint16_t>(~version + 0x1234);
+  v.insert(v.end(), {26, 0, version & 0xFF, version >> 8, static_cast<std::uint8_t>(check & 0xFF),
+                     static_cast<std::uint8_t>(check >> 8)});
+  const int samples = 64;
+  v.insert(v.end(), {1, static_cast<std::uint8_t>(samples + 2), 0, 0, 131 /* 8000 Hz */, 0});
+  for (int i = 0; i < samples; ++i) v.push_back(static_cast<std::uint8_t>(i % 8 < 4 ? 0x90 : 0x70));
+  v.push_back(0);
+  return v;
+}
+
+std::vector<std::uint8_t> TinyWav() {
+  const std::uint32_t rate = 22050, samples = 64;
+  auto word = [](std::vector<std::uint8_t>& v, std::uint32_t x, int bytes) {
+    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+  };
+  std::vector<std::uint8_t> v = {'R', 'I', 'F', 'F'};
+  word(v, 36 + samples, 4);
+  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<std::uint8_t>(c));
+  word(v, 16, 4), word(v, 1, 2), word(v, 1, 2), word(v, rate, 4), word(v, rate, 4), word(v, 1, 2), word(v, 8, 2);
+  for (char c : std::string("data")) v.push_back(static_cast<std::uint8_t>(c));
+  word(v, samples, 4);
+  for (std::uint32_t i = 0; i < samples; ++i) v.push_back(static_cast<std::uint8_t>(i % 16 < 8 ? 0xA0 : 0x60));
+  return v;
+}
+
+bool Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  return Write(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> FileFor(const std::string& name) {
+  using zv::modwriter::Format;
+  const auto ext = name.substr(name.find_last_of('.') + 1);
+  if (ext == "gif") return kTinyGif;
+  if (ext == "mod") return zv::modwriter::ModuleWithChannels(Format::kMod, 4);
+  if (ext == "s3m") return zv::modwriter::ModuleWithChannels(Format::kS3m, 8);
+  if (ext == "mtm") return zv::modwriter::SmallMtm();
+  if (ext == "voc") return TinyVoc();
+  if (ext == "wav") return TinyWav();
+  const std::string text = "Fixture issue: " + name + "\n";
+  return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mkfixture MANIFEST OUT-DIR\n");
+    return 2;
+  }
+  const fs::path out = argv[2];
+  std::vector<zv::pack::Diagnostic> diags;
+  const auto manifest = zv::pack::ReadManifest(argv[1], diags);
+  for (const auto& d : diags) std::fprintf(stderr, "%s\n", d.Text().c_str());
+  if (manifest.empty()) return 1;
+  fs::create_directories(out);
+  fs::copy_file(argv[1], out / "manifest", fs::copy_options::overwrite_existing);
+  bool ok = true;
+  for (const auto& e : manifest) {
+    if (e.source == "catalogue" || e.source == "store" || e.source.rfind("build:", 0) == 0) continue;
+    ok = Write(out / e.source, FileFor(e.name)) && ok;
+  }
+  // 15 sections of one picture item and six or seven articles each: 119 entries.
+  std::string catalogue = "# The fixture issue's catalogue.\n";
+  int item = 0;
+  for (int slot = 1; slot <= 15; ++slot) {
+    catalogue += "P\t" + std::to_string(slot) + "\t\xE2\x8C\xA0Rovat " + std::to_string(slot) + "\n";
+    ++item;
+    const int articles = slot <= 14 ? 7 : 6;
+    for (int a = 0; a < articles; ++a, ++item) {
+      const std::string file = "articles/cikk" + std::to_string(item) + ".txt";
+      catalogue += std::string(slot == 12 && a >= 1 ? "B" : "C") + "\t" + file + "\tCikk " + std::to_string(item) + "\n";
+      std::string text = "Cikk " + std::to_string(item) + "\n\nA teszt kiadv\xC3\xA1ny sz\xC3\xB6vege.\n";
+      ok = Write(out / file, text) && ok;
+    }
+  }
+  ok = Write(out / "catalogue", catalogue) && ok;
+  if (!ok) {
+    std::fprintf(stderr, "mkfixture: cannot write %s\n", out.string().c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,388 @@
+#include "pack.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/cp437.h"
+
+namespace zv::pack {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && Lower(s.substr(s.size() - tail.size())) == tail;
+}
+
+std::optional<std::string> Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string Describe(char32_t c) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  std::string s;
+  AppendUtf8(s, c);
+  return "'" + s + "' (" + buf + ")";
+}
+
+// UTF-8 to CP437 with the magazine's ő/ű; nullopt, with a diagnostic, when it cannot be held.
+std::optional<std::string> ToCp437(const std::string& utf8, const std::string& where, std::vector<Diagnostic>& diags) {
+  char32_t bad = 0;
+  auto out = Utf8ToCp437(utf8, &bad);
+  if (!out)
+    diags.push_back({where, bad == 0 ? "the text is not valid UTF-8"
+                                     : "character " + Describe(bad) + " does not exist in code page 437"});
+  return out;
+}
+
+// A marker's argument as the reader takes it: the first byte always passed over (and kept
+// unless it is a point), then bytes up to the point, the first 8 kept. Returns the index
+// after the argument and its point.
+std::size_t MarkerArgument(const std::string& line, std::size_t at, std::string& argument) {
+  argument.clear();
+  std::size_t i = at + 1;
+  if (i < line.size()) {
+    if (line[i] != '.') argument.push_back(line[i]);
+    ++i;
+  }
+  while (i < line.size() && line[i] != '.') {
+    if (argument.size() < 8) argument.push_back(line[i]);
+    ++i;
+  }
+  return i < line.size() ? i + 1 : i;
+}
+
+// Columns a line takes in the article window: markup bytes and marker arguments take none.
+int VisibleColumns(const std::string& line) {
+  int columns = 0;
+  std::string argument;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b == 0xF4 || b == 0xF5) {
+      ++i;
+    } else if (b == 0xAE || b == 0xAF) {
+      i = MarkerArgument(line, i, argument);
+    } else {
+      ++columns, ++i;
+    }
+  }
+  return columns;
+}
+
+void Pad(std::vector<std::uint8_t>& bytes, std::size_t slot, std::uint8_t fill) {
+  if (bytes.size() < slot) bytes.resize(slot, fill);
+}
+
+}  // namespace
+
+std::vector<ManifestEntry> ReadManifest(const fs::path& file, std::vector<Diagnostic>& diags) {
+  std::vector<ManifestEntry> entries;
+  const auto text = Slurp(file);
+  if (!text) {
+    diags.push_back({file.filename().string(), "cannot read the manifest"});
+    return entries;
+  }
+  int lineNumber = 0;
+  for (const std::string& line : SplitLines(*text)) {
+    ++lineNumber;
+    const std::string where = "manifest:" + std::to_string(lineNumber);
+    std::istringstream fields(line);
+    ManifestEntry e;
+    e.line = lineNumber;
+    if (!(fields >> e.name) || e.name[0] == '#') continue;
+    std::string slot, extra;
+    if (!(fields >> e.source)) {
+      diags.push_back({where, "entry '" + e.name + "' names no source"});
+      continue;
+    }
+    if (fields >> slot) {
+      if (slot.find_first_not_of("0123456789") != std::string::npos || slot.size() > 9) {
+        diags.push_back({where, "slot size '" + slot + "' is not a number of bytes"});
+        continue;
+      }
+      e.slot = std::stoi(slot);
+    }
+    if (fields >> extra) diags.push_back({where, "unexpected '" + extra + "' after the slot size"});
+    if ((e.name == "-") != (e.source == "catalogue" || e.source == "store"))
+      diags.push_back({where, "only the catalogue and the store are read in place (name -)"});
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+std::vector<CatalogueItem> ReadCatalogue(const fs::path& issue, std::vector<Diagnostic>& diags) {
+  std::vector<CatalogueItem> items;
+  const auto text = Slurp(issue / "catalogue");
+  if (!text) {
+    diags.push_back({"catalogue", "cannot read the catalogue"});
+    return items;
+  }
+  int lineNumber = 0;
+  int lastLine = 0;
+  for (const std::string& line : SplitLines(*text)) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    lastLine = lineNumber;
+    const std::string where = "catalogue:" + std::to_string(lineNumber);
+    const auto tab1 = line.find('\t');
+    const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string::npos) {
+      diags.push_back({where, "expected three fields separated by tabs: kind, slot or article, title"});
+      continue;
+    }
+    CatalogueItem item;
+    item.line = lineNumber;
+    const std::string kind = line.substr(0, tab1), ref = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    if (kind.size() != 1 || std::string_view("PCBR").find(kind[0]) == std::string_view::npos) {
+      diags.push_back({where, "unknown kind '" + kind + "' (P picture, C article, B restricted, R article)"});
+      continue;
+    }
+    item.kind = kind[0];
+    if (item.kind == 'P') {
+      if (ref.empty() || ref.size() > 2 || ref.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(ref) < 1 || std::stoi(ref) > 15) {
+        diags.push_back({where, "picture slot '" + ref + "' is outside 1-15"});
+        continue;
+      }
+      item.slot = std::stoi(ref);
+    } else {
+      item.article = ref;
+      if (!fs::is_regular_file(issue / ref)) diags.push_back({where, "article file '" + ref + "' is missing"});
+    }
+    const auto title = ToCp437(line.substr(tab2 + 1), where, diags);
+    if (!title) continue;
+    if (title->size() > 44) {
+      diags.push_back({where, "title is " + std::to_string(title->size()) + " bytes; the title field holds 44"});
+      continue;
+    }
+    item.title = *title;
+    items.push_back(item);
+  }
+  if (items.size() != kCatalogueEntries && lastLine > 0)
+    diags.push_back({"catalogue:" + std::to_string(lastLine), "the catalogue has " + std::to_string(items.size()) +
+                                                                  " entries; the menu needs exactly 119"});
+  return items;
+}
+
+std::optional<std::string> ConvertArticle(const fs::path& issue, const std::string& file,
+                                          const std::vector<std::string>& pictures, std::vector<Diagnostic>& diags) {
+  const auto text = Slurp(issue / file);
+  if (!text) {
+    diags.push_back({file, "cannot read the article"});
+    return std::nullopt;
+  }
+  const std::size_t errorsBefore = diags.size();
+  std::string out;
+  int lineNumber = 0;
+  const auto lines = SplitLines(*text);
+  for (const std::string& utf8 : lines) {
+    ++lineNumber;
+    const std::string where = file + ":" + std::to_string(lineNumber);
+    const auto line = ToCp437(utf8, where, diags);
+    if (!line) continue;
+    if (*line == "$Cikkeleje") diags.push_back({where, "the line $Cikkeleje would end the article here"});
+    for (std::size_t i = 0; i < line->size(); ++i) {
+      if (static_cast<unsigned char>((*line)[i]) != 0xAF) continue;
+      std::string name;
+      MarkerArgument(*line, i, name);
+      if (std::find(pictures.begin(), pictures.end(), Lower(name) + ".gif") == pictures.end())
+        diags.push_back({where, "picture marker names '" + name + "', a picture this issue does not carry"});
+    }
+    if (const int columns = VisibleColumns(*line); columns > kArticleColumns)
+      diags.push_back({where, "line is " + std::to_string(columns) + " columns wide; the article window shows 72", true});
+    else if (line->size() > 74)
+      diags.push_back({where, "line is " + std::to_string(line->size()) + " bytes; the reader splits lines over 74", true});
+    out += *line + "\r\n";
+  }
+  if (lineNumber > 327)
+    diags.push_back({file, std::to_string(lineNumber) + " lines; the reader shows the first 327", true});
+  const bool failed = std::any_of(diags.begin() + static_cast<std::ptrdiff_t>(errorsBefore), diags.end(),
+                                  [](const Diagnostic& d) { return !d.warning; });
+  if (failed) return std::nullopt;
+  return out + "$Cikkeleje\r\n";
+}
+
+std::string CatalogueText(const std::vector<CatalogueItem>& items, const std::vector<std::int32_t>& numbers,
+                          std::optional<std::size_t> padTo) {
+  auto build = [&](std::size_t extra) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::string title = items[i].title;
+      title.resize(44, ' ');
+      // Blanks inside the number field are dropped by the reader, so the padding goes there.
+      const std::size_t blanks = extra / items.size() + (i < extra % items.size() ? 1 : 0);
+      out += title + std::string(11, ' ') + '"' + items[i].kind + std::string(blanks, ' ') +
+             std::to_string(numbers[i]) + '"';
+      if (i + 1 < items.size()) out += "\r\n";
+    }
+    return out;
+  };
+  std::string text = build(0);
+  if (padTo && *padTo > text.size()) text = build(*padTo - text.size());
+  return text;
+}
+
+std::vector<std::uint8_t> PadEntry(const std::string& name, std::vector<std::uint8_t> bytes, std::size_t slot) {
+  if (EndsWith(name, ".voc") || EndsWith(name, ".wav")) {
+    Pad(bytes, slot, 0x80);  // silence for unsigned 8-bit samples: they are played raw
+  } else if (EndsWith(name, ".txt") || EndsWith(name, ".diz") || name.empty()) {
+    Pad(bytes, slot, ' ');
+  } else {
+    Pad(bytes, slot, 0);  // GIFs after their trailer, modules after their data, fonts, driver
+  }
+  return bytes;
+}
+
+namespace {
+
+// The catalogue and the article store, made together: the catalogue's numbers are the
+// lengths of the texts in the store.
+struct Contents {
+  std::string catalogue, store;
+};
+
+Contents BuildContents(const Options& options, const std::vector<std::string>& pictures,
+                       std::optional<std::size_t> catalogueSlot, std::vector<Diagnostic>& diags) {
+  const auto items = ReadCatalogue(options.issue, diags);
+  Contents c;
+  std::vector<std::int32_t> numbers;
+  for (const auto& item : items) {
+    if (item.kind == 'P') {
+      numbers.push_back(item.slot);
+      continue;
+    }
+    const auto text = ConvertArticle(options.issue, item.article, pictures, diags);
+    numbers.push_back(text ? static_cast<std::int32_t>(text->size()) : 0);
+    if (text && text->size() > 65535)
+      diags.push_back({item.article, "the text is " + std::to_string(text->size()) +
+                                         " bytes; the catalogue's number holds at most 65535"});
+    if (text) c.store += *text;
+  }
+  c.catalogue = CatalogueText(items, numbers, catalogueSlot);
+  return c;
+}
+
+bool ValidName(const std::string& name) {
+  return !name.empty() && name.size() <= 12 &&
+         std::none_of(name.begin(), name.end(), [](char c) {
+           return static_cast<unsigned char>(c) <= ' ' || std::string_view("\\/:\"*?<>|").find(c) != std::string_view::npos;
+         });
+}
+
+}  // namespace
+
+std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>& diags) {
+  const auto manifest = ReadManifest(options.issue / "manifest", diags);
+  std::vector<std::string> pictures;
+  for (const auto& e : manifest)
+    if (EndsWith(e.name, ".gif")) pictures.push_back(Lower(e.name));
+
+  std::optional<Contents> contents;
+  Packed packed;
+  for (const ManifestEntry& e : manifest) {
+    const std::string where = "manifest:" + std::to_string(e.line);
+    std::optional<std::string> content;
+    bool substituted = false;
+    if (e.source == "catalogue" || e.source == "store") {
+      if (!contents) {
+        const auto slot = std::find_if(manifest.begin(), manifest.end(), [](const auto& m) { return m.source == "catalogue"; });
+        contents = BuildContents(options, pictures, slot == manifest.end() ? std::nullopt : std::optional<std::size_t>(slot->slot),
+                                 diags);
+      }
+      content = e.source == "catalogue" ? contents->catalogue : contents->store;
+    } else {
+      if (!ValidName(e.name)) {
+        diags.push_back({where, "'" + e.name + "' is not a file name the program can copy out"});
+        continue;
+      }
+      std::filesystem::path path;
+      if (e.source.rfind("build:", 0) == 0) {
+        path = options.generated / e.source.substr(6);
+      } else {
+        path = options.issue / e.source;
+        if (!std::filesystem::exists(path) && !options.fallback.empty() &&
+            std::filesystem::exists(options.fallback / e.source)) {
+          path = options.fallback / e.source;
+          substituted = true;
+        }
+      }
+      content = Slurp(path);
+      if (!content) {
+        diags.push_back({where, "file '" + e.source + "' for " + e.name + " is missing"});
+        continue;
+      }
+      if (substituted) packed.substituted.push_back(e.source);
+      if (EndsWith(e.name, ".txt") || EndsWith(e.name, ".diz")) {
+        // Distribution texts are written in UTF-8 with LF and carried as CP437 with CR LF.
+        std::string text;
+        int lineNumber = 0;
+        bool ok = true;
+        for (const auto& line : SplitLines(*content)) {
+          const auto cp = ToCp437(line, e.source + ":" + std::to_string(++lineNumber), diags);
+          ok = ok && cp;
+          if (cp) text += *cp + "\r\n";
+        }
+        if (!ok) continue;
+        content = text;
+      }
+      if (EndsWith(e.name, ".gif") &&
+          (content->size() < 6 || content->compare(0, 3, "GIF") != 0 || content->back() != 0x3B)) {
+        diags.push_back({where, e.source + " is not a GIF file that ends with its trailer"});
+        continue;
+      }
+    }
+    const std::string what = e.name == "-" ? "the " + e.source : e.name;
+    if (e.slot && content->size() > static_cast<std::size_t>(*e.slot)) {
+      diags.push_back({where, what + " is " + std::to_string(content->size()) + " bytes, larger than its slot of " +
+                                  std::to_string(*e.slot)});
+      continue;
+    }
+    auto bytes = PadEntry(e.name == "-" ? "" : e.name, std::vector<std::uint8_t>(content->begin(), content->end()),
+                          e.slot.value_or(0));
+    packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size())});
+    packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
+  }
+  if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
+  return packed;
+}
+
+std::string DirectorySource(const Packed& packed) {
+  std::ostringstream out;
+  out << "// The resource directory of the issue this program carries. Written by zvpack.\n\n"
+         "#include <array>\n\n#include \"core/resources.h\"\n\nnamespace zv {\nnamespace {\n\n"
+         "constexpr std::array<ResourceEntry, "
+      << packed.directory.size() << "> kEntries = {{\n";
+  for (const auto& e : packed.directory) out << "    {\"" << e.name << "\", " << e.size << "},\n";
+  out << "}};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n\n"
+         "}  // namespace zv\n";
+  return out.str();
+}
+
+}  // namespace zv::pack

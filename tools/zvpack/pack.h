@@ -1,0 +1,75 @@
+#pragma once
+// zvpack: turns an issue folder into the resource container the program carries, and the
+// resource directory the program is compiled with. Authors' mistakes are reported with
+// file:line and a plain message; nothing is written while any is left.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv::pack {
+
+struct Diagnostic {
+  std::string where;  // "catalogue:12", "articles/x.txt:3", "manifest:7"
+  std::string message;
+  bool warning = false;
+  std::string Text() const { return where + ": " + (warning ? "warning: " : "") + message; }
+};
+
+struct ManifestEntry {
+  std::string name;    // "-" for an entry the program reads in place
+  std::string source;  // a path in the issue folder, "build:<path>", "catalogue" or "store"
+  std::optional<std::int32_t> slot;
+  int line = 0;
+};
+
+struct CatalogueItem {
+  char kind = 'C';
+  int slot = 0;         // for 'P'
+  std::string article;  // for the others: the text file, relative to the issue folder
+  std::string title;    // CP437
+  int line = 0;
+};
+
+struct Options {
+  std::filesystem::path issue;      // holds manifest, catalogue, articles and the files
+  std::filesystem::path generated;  // where build: sources are found
+  std::filesystem::path fallback;   // optional: a fixture issue for sources issue lacks
+};
+
+struct Packed {
+  std::vector<std::uint8_t> container;
+  struct Entry {
+    std::string name;  // empty for the catalogue and the store
+    std::int32_t size = 0;
+  };
+  std::vector<Entry> directory;
+  std::vector<std::string> substituted;  // sources taken from the fallback issue
+};
+
+constexpr int kCatalogueEntries = 119;
+constexpr int kArticleColumns = 72;
+
+std::vector<ManifestEntry> ReadManifest(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
+std::vector<CatalogueItem> ReadCatalogue(const std::filesystem::path& issue, std::vector<Diagnostic>& diags);
+
+// An article as the store holds it: CP437, CR LF, the "$Cikkeleje" line at its end.
+std::optional<std::string> ConvertArticle(const std::filesystem::path& issue, const std::string& file,
+                                          const std::vector<std::string>& pictures, std::vector<Diagnostic>& diags);
+
+// The catalogue text: per item the 44-byte title, 11 blanks, the quoted kind and number, CR LF
+// between lines. `padTo` spreads blanks into the number fields until the text is that long.
+std::string CatalogueText(const std::vector<CatalogueItem>& items, const std::vector<std::int32_t>& numbers,
+                          std::optional<std::size_t> padTo);
+
+// Pads an entry to its slot the way its kind allows.
+std::vector<std::uint8_t> PadEntry(const std::string& name, std::vector<std::uint8_t> bytes, std::size_t slot);
+
+std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>& diags);
+
+// The C++ source of the resource directory.
+std::string DirectorySource(const Packed& packed);
+
+}  // namespace zv::pack

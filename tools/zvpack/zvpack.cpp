@@ -1,0 +1,75 @@
+// zvpack: builds an issue's resource container and the program's resource directory.
+//
+//   zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp [FALLBACK-ISSUE-DIR]
+//   zvpack append PROGRAM-IMAGE CONTAINER OUT     the program file: the image, then the container
+//
+// ISSUE-DIR holds manifest, catalogue, the articles and the files the manifest names;
+// GENERATED-DIR the files the build makes (build: sources). With FALLBACK-ISSUE-DIR, files the
+// issue does not have yet are taken from there, and zvpack says which.
+
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+#include "pack.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+  const auto partial = std::filesystem::path(path).concat(".part");
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  return !ec;
+}
+
+int Append(const std::filesystem::path& image, const std::filesystem::path& container,
+           const std::filesystem::path& out) {
+  std::ifstream a(image, std::ios::binary), b(container, std::ios::binary);
+  const std::string bytes = std::string(std::istreambuf_iterator<char>(a), {}) +
+                            std::string(std::istreambuf_iterator<char>(b), {});
+  if (!a.good() && !a.eof()) return 1;
+  if (!WriteFile(out, bytes.data(), bytes.size())) {
+    std::fprintf(stderr, "zvpack: cannot write %s\n", out.string().c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::permissions(out, std::filesystem::status(image, ec).permissions(), ec);
+  return ec ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "append") return Append(argv[2], argv[3], argv[4]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp [FALLBACK-ISSUE-DIR]\n");
+    return 2;
+  }
+  zv::pack::Options options{argv[1], argv[2], argc == 6 ? argv[5] : ""};
+  std::vector<zv::pack::Diagnostic> diags;
+  const auto packed = zv::pack::PackIssue(options, diags);
+  const std::string issueName = options.issue.filename().string();
+  for (const auto& d : diags) std::fprintf(stderr, "%s/%s\n", issueName.c_str(), d.Text().c_str());
+  if (!packed) {
+    std::fprintf(stderr, "zvpack: %s was not packed\n", options.issue.string().c_str());
+    return 1;
+  }
+  if (!packed->substituted.empty()) {
+    std::fprintf(stderr, "zvpack: %s lacks %zu files; the fixture issue's stand in for:", issueName.c_str(),
+                 packed->substituted.size());
+    for (const auto& s : packed->substituted) std::fprintf(stderr, " %s", s.c_str());
+    std::fprintf(stderr, "\n");
+  }
+  const std::string source = zv::pack::DirectorySource(*packed);
+  if (!WriteFile(argv[3], packed->container.data(), packed->container.size()) ||
+      !WriteFile(argv[4], source.data(), source.size())) {
+    std::fprintf(stderr, "zvpack: cannot write the output files\n");
+    return 1;
+  }
+  return 0;
+}
