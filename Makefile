@@ -15,7 +15,6 @@ build: deps
 # run/ is the reader's own directory: made on first use, so the first start is a first run.
 run: build
 	mkdir -p run
-	scripts/stage-run-files.sh $(BUILD) run
 	cd run && '../$(BUILD)/zedo#1.exe' $(ARGS)
 
 test: build
