@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/resources.h"
+#include "gif/gif_picture.h"
 #include "platform/machine.h"
 
 namespace zv {
@@ -49,6 +50,7 @@ struct Zv {
   SoundState sound;
   SectionPictureTable sectionPictures;
   ResourceDirectory resources;
+  GifSettings gif;  // the decoder's origin, palette choice and palette-strip position
   // Set once the sound kit has been started; a fatal stop closes it first.
   bool soundStarted = false;
   std::function<void()> closeSoundSystem;

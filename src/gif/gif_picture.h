@@ -1,0 +1,128 @@
+#pragma once
+// The GIF decoder: it reads the first image of a GIF file of the current directory and draws
+// it pixel by pixel straight onto the screen, with `putpixel`, relative to the current
+// viewport. There is no off-screen image. Optionally it first loads the file's colour table
+// into the palette and draws the palette strip, the loading screen's progress display.
+//
+// A picture is opened, drawn and disposed in one go. `open` never refuses: what goes wrong
+// is recorded in `status`, the last problem found winning, and `draw` draws whatever the
+// decoding yields.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "gif/buffered_stream.h"
+#include "platform/machine.h"
+
+namespace zv {
+
+// What the decoder keeps between pictures. The origin and the palette choice are taken by
+// `open` and used by the next `draw`, so a second picture must not be opened between another
+// one's `open` and `draw`. The strip position only grows during a run.
+struct GifSettings {
+  std::int16_t x = 0, y = 0;
+  bool applyPalette = false;
+  std::uint16_t stripPosition = 0;  // columns of the palette strip drawn so far
+};
+
+enum class GifStatus : std::uint16_t {
+  kOk = 0,
+  kStreamFailed = 1,       // the file is missing, cannot be opened or ends too early
+  kNotGif = 2,             // the first three bytes are not "GIF"
+  kNoGlobalTable = 3,
+  kNoImageDescriptor = 4,  // something else (an extension block, say) follows the global table
+  kDataEnded = 5,          // a data block of length 0 while the image still needed bits
+  kBadCodeSize = 7,        // minimum code size below 2 or above 9
+  kBadCode = 8,            // a code above the next free code, or a clear code right before the end
+  kDictionaryFull = 9,     // the dictionary is full while the codes are already 12 bits wide
+  kTooWide = 10,           // wider than the 801-pixel row buffer: nothing is drawn
+};
+
+std::string_view GifStatusText(GifStatus status);
+
+class GifPicture {
+  struct Key {};  // only `open` makes pictures
+
+ public:
+  static constexpr int kDictionarySize = 4096;
+  static constexpr int kRowBufferSize = 801;  // the widest row the decoder can hold
+
+  // Darkens palette entries 8, 9, 10, 12 and 15 first when asked, then reads the file up to
+  // its image data. A name without any point gets ".gif"; a name with a path separator or a
+  // drive is refused by the file layer, so it reads as a missing file.
+  static std::unique_ptr<GifPicture> open(Machine& machine, GifSettings& settings, std::string_view name,
+                                          bool applyPalette, int x, int y, bool darkenFirst);
+  // Applies the palette if `open` was asked to, decodes the image and draws it with its
+  // top-left pixel at the origin `open` took.
+  void draw();
+  // Closes the file and frees the picture.
+  static void dispose(std::unique_ptr<GifPicture>& picture) { picture.reset(); }
+
+  GifStatus status() const { return status_; }
+  std::uint16_t width() const { return imageWidth_; }
+  std::uint16_t height() const { return imageHeight_; }
+  // The colour table in force, (red, green, blue) per entry with 8 bits each: the image's own
+  // table when it has one, else the global one.
+  std::span<const std::uint8_t> colourTable() const;
+
+  GifPicture(Key, Machine& machine, GifSettings& settings);
+  GifPicture(const GifPicture&) = delete;
+  GifPicture& operator=(const GifPicture&) = delete;
+
+ private:
+  using ColourTable = std::array<std::uint8_t, 256 * 3>;
+
+  void ReadHeaders(std::string_view fileName);
+  void ApplyPalette();
+  bool StartCodeStream();
+  void Decode();
+  void ReadDataBlock();
+  void DrawRow();
+  void AdvanceRow();
+
+  Machine& machine_;
+  GifSettings& settings_;
+  BufferedStream stream_;
+
+  // The headers, as the file has them.
+  std::array<std::uint8_t, 3> signature_{}, version_{};
+  std::uint16_t screenWidth_ = 0, screenHeight_ = 0;
+  std::uint8_t screenFlags_ = 0, backgroundIndex_ = 0, aspect_ = 0;
+  ColourTable globalTable_{};
+  ColourTable localTable_{};
+  std::uint16_t colourCount_ = 0;  // entries of the table in force
+  std::uint8_t separator_ = 0;
+  std::uint16_t imageLeft_ = 0, imageTop_ = 0, imageWidth_ = 0, imageHeight_ = 0;
+  std::uint8_t imageFlags_ = 0;
+  bool localTableInUse_ = false;
+  bool interlaced_ = false;
+  std::uint8_t minimumCodeSize_ = 0;
+
+  // The code reader.
+  std::array<std::uint8_t, 256> block_{};  // the current data sub-block: length, then its bytes
+  int bytesLeft_ = 0;   // unread bytes of the current data block
+  int blockIndex_ = 0;  // next byte in the block, from 1
+  bool dataEnded_ = false;  // the code stream ran out before its end code
+
+  // The dictionary: code size, the special codes and, per entry, the code of the string
+  // without its last character, that character and the string's length.
+  int codeSize_ = 0;
+  std::uint16_t clearCode_ = 0, endCode_ = 0;
+  std::uint16_t nextCode_ = 0, codeLimit_ = 0;
+  std::array<std::uint16_t, kDictionarySize> prefix_{};
+  std::array<std::uint8_t, kDictionarySize> suffix_{};
+  std::array<std::uint16_t, kDictionarySize> length_{};
+  std::array<std::uint8_t, kDictionarySize> stack_{};  // a string that does not fit the row
+
+  // The output.
+  std::array<std::uint8_t, kRowBufferSize> row_{};
+  int currentRow_ = 0;  // image row (0 = top) that the next full row goes to
+  std::uint8_t interlacePass_ = 0;
+
+  GifStatus status_ = GifStatus::kOk;
+};
+
+}  // namespace zv

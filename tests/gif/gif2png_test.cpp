@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "gif_files.h"
+#include "test_machine.h"
+
+namespace zv::test {
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string said;
+};
+
+ToolRun Gif2Png(const std::filesystem::path& input, const std::filesystem::path& output) {
+  const auto said = output.parent_path() / "said.txt";
+  const std::string command =
+      std::string(ZV_GIF2PNG) + " '" + input.string() + "' '" + output.string() + "' >'" + said.string() + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(said);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+// The PNG as (red, green, blue) bytes; empty when it cannot be read.
+std::vector<std::uint8_t> ReadPng(const std::filesystem::path& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  return pixels;
+}
+
+TEST(Gif2Png, DrawsThePictureInItsOwnColoursOnABlackScreen) {
+  TestMachine t;
+  Craft c;  // 4x2, 4 colours, and colour 0 of the table is not black
+  c.data = Codes(2, {4, 0, 1, 2, 3, 3, 2, 1, 0, 5});
+  t.WriteFile("Kep.GIF", c.Bytes());
+  const ToolRun run = Gif2Png(t.dir / "Kep.GIF", t.dir / "kep.png");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.said.find("4x2, 4 colours, status 0: ok"), std::string::npos) << run.said;
+
+  int width = 0, height = 0;
+  const auto png = ReadPng(t.dir / "kep.png", width, height);
+  ASSERT_EQ(png.size(), 640u * 480u * 3u);
+  const auto table = MakeTable(2);
+  const auto dac = [](std::uint8_t v) { return static_cast<std::uint8_t>((v >> 2) << 2 | (v >> 2) >> 4); };
+  const auto at = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 640 + x) * 3;
+    return std::vector<std::uint8_t>(png.begin() + static_cast<std::ptrdiff_t>(i), png.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+  };
+  const int picture[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::size_t e = static_cast<std::size_t>(picture[y][x]) * 3;
+      EXPECT_EQ(at(x, y), (std::vector<std::uint8_t>{dac(table[e]), dac(table[e + 1]), dac(table[e + 2])})) << x << "," << y;
+    }
+  for (const auto& [x, y] : {std::pair{4, 0}, {0, 2}, {639, 479}})
+    EXPECT_EQ(at(x, y), (std::vector<std::uint8_t>{0, 0, 0})) << x << "," << y;
+}
+
+TEST(Gif2Png, SaysWhatWentWrongAndStillWritesTheScreen) {
+  TestMachine t;
+  const ToolRun run = Gif2Png(t.dir / "nincs.gif", t.dir / "nincs.png");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.said.find("status 1: the file is missing"), std::string::npos) << run.said;
+  int width = 0, height = 0;
+  EXPECT_EQ(ReadPng(t.dir / "nincs.png", width, height), std::vector<std::uint8_t>(640u * 480u * 3u, 0));
+}
+
+}  // namespace
+}  // namespace zv::test

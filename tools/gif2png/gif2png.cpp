@@ -1,0 +1,85 @@
+// gif2png INPUT.gif OUTPUT.png: draws a picture with the magazine's own GIF decoder at the top
+// left of a black 640x480 screen, in the picture's own colours as the 6-bit palette shows
+// them, writes the screen as a PNG and says what the decoder found. Authors see with it what
+// the magazine will show; the tests and benchmarks use it too.
+//
+// Exit code 0: drawn without a problem; 2: the PNG is written, but the decoder recorded a
+// problem (the status says which); 1: no PNG.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "gif/gif_picture.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/png_writer.h"
+#include "platform/render.h"
+
+namespace {
+
+struct Drawn {
+  zv::GifStatus status = zv::GifStatus::kOk;
+  int width = 0, height = 0, colours = 0;
+};
+
+// Draws the picture onto a screen whose every pixel is `background` first.
+Drawn DrawOnto(zv::Machine& machine, const std::string& name, std::uint8_t background) {
+  machine.screen.pixels.fill(background);
+  zv::GifSettings settings;
+  auto picture = zv::GifPicture::open(machine, settings, name, false, 0, 0, false);
+  picture->draw();
+  Drawn d{picture->status(), picture->width(), picture->height(), 0};
+  const auto table = picture->colourTable();
+  d.colours = static_cast<int>(table.size() / 3);
+  machine.screen.palette.fill({});
+  for (std::size_t i = 0; i < table.size() / 3; ++i)
+    machine.screen.palette[i] = {static_cast<std::uint8_t>(table[3 * i] >> 2), static_cast<std::uint8_t>(table[3 * i + 1] >> 2),
+                                 static_cast<std::uint8_t>(table[3 * i + 2] >> 2)};
+  zv::GifPicture::dispose(picture);
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr,
+                 "usage: gif2png INPUT.gif OUTPUT.png\n"
+                 "Draws the picture as the magazine does and writes the 640x480 screen as a PNG.\n"
+                 "As in the magazine, a name without a point is looked for with \".gif\" added.\n");
+    return 1;
+  }
+  const std::filesystem::path input = argv[1], output = argv[2];
+  // The decoder reads files of the current directory by their DOS names.
+  const auto name = zv::Utf8ToCp437(input.filename().string());
+  if (!name || name->empty()) {
+    std::fprintf(stderr, "gif2png: %s: the file name cannot be written in code page 437\n", argv[1]);
+    return 1;
+  }
+  zv::VirtualClock clock;
+  zv::HeadlessHost host(clock);
+  zv::Machine machine(clock, host, input.has_parent_path() ? input.parent_path() : ".");
+  machine.screen.mode = zv::DisplayMode::kGraphics;
+
+  // Whatever the picture's colour 0 is, the screen around the picture stays black: a pixel
+  // the decoder wrote is the same whichever colour the screen had before.
+  const Drawn d = DrawOnto(machine, *name, 255);
+  const auto firstRun = machine.screen.pixels;
+  DrawOnto(machine, *name, 0);
+  zv::RgbaImage image;
+  zv::RenderScreen(machine.screen, true, image);
+  for (std::size_t i = 0; i < firstRun.size(); ++i)
+    if (firstRun[i] != machine.screen.pixels[i]) image.pixels[i] = 0xFF000000;
+
+  std::string error;
+  if (!zv::WritePng(output, image, error)) {
+    std::fprintf(stderr, "gif2png: %s: %s\n", argv[2], error.c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d, %d colours, status %d: %s\n", argv[1], d.width, d.height, d.colours, static_cast<int>(d.status),
+              std::string(zv::GifStatusText(d.status)).c_str());
+  return d.status == zv::GifStatus::kOk ? 0 : 2;
+}
