@@ -15,7 +15,8 @@ build: deps
 # run/ is the reader's own directory: made on first use, so the first start is a first run.
 run: build
 	mkdir -p run
-	cd run && '../$(BUILD)/zedo#1.exe' $(ARGS)
+	ln -sf '$(abspath $(BUILD))/zedo#1.exe' 'run/zedo#1.exe'
+	cd run && './zedo#1.exe' $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -2,12 +2,18 @@
 
 #include <string>
 
+#include "content/catalogue.h"
 #include "core/resources.h"
+#include "gif/show_picture.h"
 #include "platform/cp437.h"
+#include "sound/sound_config.h"
 #include "ui/main_menu.h"
 
 namespace zv {
 namespace {
+
+// The catalogue and the articles are read out of the program file under its fixed name.
+constexpr std::string_view kProgramFileName = "zedo#1.exe";
 
 constexpr std::array<std::string_view, 16> kSectionPictures = {
     "",        "a_mult",   "jatek",   "mr_x",    "inpho",    "war_had", "ubul",  "tp-hiba",
@@ -48,10 +54,7 @@ void ResetReaderState(Zv& zv) {
   zv.sound.currentTrack = 1;
 }
 
-void CloseSoundSystem(Zv& zv) {
-  if (zv.soundStarted && zv.closeSoundSystem) zv.closeSoundSystem();
-  zv.soundStarted = false;
-}
+void CloseSoundSystem(Zv& zv) { zv.m.kit.CloseSoundSystem(); }
 
 void FatalError(Zv& zv, std::string_view text) {
   zv.m.console.WriteLine(std::string("Error: ") + std::string(text));
@@ -69,20 +72,25 @@ int StartUpAndRun(Zv& zv) {
   Machine& m = zv.m;
   if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
   RunResourcePhase(zv);                                // 1
-  // Steps 2-8 (intro, sound, first track, preferences, click) arrive with their screens.
-  zv.sound.musicVolume = 64;
-  zv.sound.amplificationLevel = 120;
+  // Step 2 (intro) and steps 6-8 (first track, preferences, click) arrive with their screens.
+  StartSound(zv);                                      // 3-5
   zv.sound.effectChannel = 0;
 
   StartGraphics(zv);                                   // 9
+  ShowLoadingScreen(zv);                               // 10
   zv.state.progress = 0;                               // 11
+  LoadCatalogue(zv, kProgramFileName);
+  zv.state.progress = 0;
   FillSectionPictures(zv);                             // 12
+  // The background, whose colour table is the palette of the whole main phase.
+  ShowPicture(zv, "zv_alap6.gif", true, 0, 0, false);  // 13
   m.gfx.settextstyle(1, 0, 5);                         // 14
   m.gfx.settextjustify(1, 1);
   m.gfx.settextstyle(0, 0, 1);
   m.gfx.settextjustify(0, 0);
   m.keys.SetBreakChecking(false);                      // 15
   ResetReaderState(zv);                                // 16
+  zv.lines.Clear();                                    // 18
   m.gfx.setviewport(0, 0, m.gfx.getmaxx(), m.gfx.getmaxy(), false);  // 19
   m.gfx.setviewport(136, 181, 498, 401, false);        // 20
   RunMainMenu(zv);                                     // 21

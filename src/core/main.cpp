@@ -11,6 +11,7 @@
 
 #include "core/lifecycle.h"
 #include "platform/console_dump.h"
+#include "platform/sdl_audio.h"
 #include "platform/sdl_host.h"
 
 namespace {
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zedo#1.exe: cannot open the window: %s\n", error.c_str());
     return 1;
   }
-  zv::Machine machine(clock, *host, ".");
+  // The sound kit's card devices play through the host's sound output.
+  zv::SdlAudioOutput audio;
+  zv::Machine machine(clock, *host, ".", &audio);
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
   zv.args.assign(argv + 1, argv + argc);

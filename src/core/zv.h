@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/article_store.h"
+#include "content/catalogue.h"
 #include "core/resources.h"
 #include "gif/gif_picture.h"
 #include "platform/machine.h"
@@ -50,10 +52,12 @@ struct Zv {
   SoundState sound;
   SectionPictureTable sectionPictures;
   ResourceDirectory resources;
+  Catalogue catalogue;
+  LineBuffer lines;
+  std::int16_t firstLine = 1;  // the article line at the top of the viewer's page
   GifSettings gif;  // the decoder's origin, palette choice and palette-strip position
-  // Set once the sound kit has been started; a fatal stop closes it first.
-  bool soundStarted = false;
-  std::function<void()> closeSoundSystem;
+  // The device of the sound kit (m.kit) that the sound calls go to, once the kit has started.
+  SoundDevice* soundDevice = nullptr;
 };
 
 }  // namespace zv

@@ -2,8 +2,8 @@
 
 namespace zv {
 
-Machine::Machine(Clock& c, Host& h, std::filesystem::path directory)
-    : clock(c), host(h), files(std::move(directory)), console(*this), keys(*this), gfx(*this) {}
+Machine::Machine(Clock& c, Host& h, std::filesystem::path directory, SoundOutput* audio)
+    : clock(c), host(h), files(std::move(directory)), console(*this), keys(*this), gfx(*this), kit(*this, audio) {}
 
 void Machine::PresentNow() {
   host.Present(screen, ports.state());

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/ports.h"
 #include "platform/screen.h"
+#include "platform/sound_kit.h"
 
 namespace zv {
 
@@ -20,7 +21,9 @@ class Machine {
  public:
   static constexpr Micros kFrame = 1'000'000 / 60;  // the 60 Hz vertical retrace
 
-  Machine(Clock& clock, Host& host, std::filesystem::path directory = ".");
+  // audio: the front end's sound output, where the kit's card devices play; without one only
+  // the kit's "No Sound" device starts.
+  Machine(Clock& clock, Host& host, std::filesystem::path directory = ".", SoundOutput* audio = nullptr);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -32,6 +35,7 @@ class Machine {
   Console console;
   Keyboard keys;
   Graphics gfx;
+  SoundKit kit;  // last: it stops its playback thread before the rest goes
 
   // Timing services.
   void delay(unsigned milliseconds);

@@ -1,13 +1,171 @@
 #include "ui/main_menu.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "content/page_render.h"
+#include "core/lifecycle.h"
+#include "gif/show_picture.h"
+#include "ui/article_viewer.h"
+
 namespace zv {
+namespace {
+
+constexpr std::uint8_t kDown = 'P', kUp = 'H', kLeft = 'K', kRight = 'M', kShiftTab = 0x0F, kEnter = 13, kEsc = 27;
+
+struct Pass {
+  Zv& zv;
+  std::uint8_t key = 0;
+  bool done = false;
+};
+
+enum class Side { kLeft, kRight };
+
+// One page turn: the button shown pressed (with the click) while the new page is drawn, then
+// the button restored from the pixels under it.
+void PressPageButton(Zv& zv, Side side, const std::function<void(ReaderState&)>& change) {
+  Graphics& g = zv.m.gfx;
+  const int x = side == Side::kRight ? 621 : 0;
+  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  const ImageBlock saved = g.getimage(x, 462, x + (side == Side::kRight ? 17 : 18), 479);
+  ShowPicture(zv, side == Side::kRight ? "jobbra.gif" : "balra.gif", false, x, 462, false);
+  change(zv.state);
+  DrawMenuPage(zv);
+  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  g.putimage(x, 462, saved);
+}
+
+void Down(Pass& p) {
+  ReaderState& s = p.zv.state;
+  if (s.currentItem >= Catalogue::kEntries) return;
+  DrawSelectionBar(p.zv, 0);
+  s.barOffset += 10;
+  s.currentItem += 1;
+  if (s.currentItem % 20 == 1) {
+    s.barOffset = 0;
+    PressPageButton(p.zv, Side::kRight, [](ReaderState& r) { r.firstItem += 20; });
+    s.pageNumber += 1;
+  }
+}
+
+void Up(Pass& p) {
+  ReaderState& s = p.zv.state;
+  if (s.currentItem <= 1) return;
+  DrawSelectionBar(p.zv, 0);
+  s.barOffset -= 10;
+  s.currentItem -= 1;
+  if (s.currentItem % 20 == 0) {
+    s.barOffset = 190;
+    PressPageButton(p.zv, Side::kLeft, [](ReaderState& r) { r.firstItem -= 20; });
+    s.pageNumber -= 1;
+  }
+}
+
+void Left(Pass& p) {
+  if (p.zv.state.currentItem <= 20) return;
+  PressPageButton(p.zv, Side::kLeft, [](ReaderState& r) {
+    r.firstItem -= 20, r.currentItem -= 20, r.pageNumber -= 1;
+  });
+}
+
+void Right(Pass& p) {
+  if (p.zv.state.currentItem + 20 > Catalogue::kEntries) return;
+  PressPageButton(p.zv, Side::kRight, [](ReaderState& r) {
+    r.firstItem += 20, r.currentItem += 20, r.pageNumber += 1;
+  });
+}
+
+void ShowSectionPicture(Zv& zv) {
+  Graphics& g = zv.m.gfx;
+  g.clearviewport();
+  const int slot = zv.catalogue.numbers[zv.state.currentItem];
+  if (slot >= 1 && slot <= 15) ShowPicture(zv, zv.sectionPictures[slot], false, 0, 0, false);
+  zv.m.keys.getch();
+  g.setviewport(19, 104, 620, 461, true);
+  g.clearviewport();
+  DrawMenuPage(zv);
+  DrawSelectionBar(zv, zv.state.frameColour);
+}
+
+void OpenCurrentItem(Pass& p) {
+  switch (p.zv.catalogue.kinds[p.zv.state.currentItem]) {
+    case 'P': ShowSectionPicture(p.zv); break;
+    case 'C':
+    case 'R': RunArticleViewer(p.zv); break;
+    default: break;
+  }
+}
+
+void ColoursUp(Pass& p) {
+  p.zv.state.normalColour += 1;
+  p.zv.state.highlightColour += 1;
+  DrawMenuPage(p.zv);
+  DrawSelectionBar(p.zv, 15);
+}
+
+void FrameUp(Pass& p) {
+  p.zv.state.frameColour += 1;
+  DrawSelectionBar(p.zv, p.zv.state.frameColour);
+}
+
+struct KeyRow {
+  std::uint8_t key;
+  Match match;
+  void (*act)(Pass&);
+};
+
+// The rows after the key is read, in the order a pass runs them. A key matches one row at
+// most; the steps that run in every pass stand between them (key 0 here), so the order counts.
+constexpr std::uint8_t kEveryPass = 0;
+const std::array<KeyRow, 13> kMenuRows = {{
+    {kDown, Match::kExact, Down},
+    {kUp, Match::kExact, Up},
+    {kLeft, Match::kExact, Left},
+    {kRight, Match::kExact, Right},
+    {kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }},
+    {'V', Match::kUpperCase, [](Pass& p) { p.zv.state.driveLights = !p.zv.state.driveLights; }},
+    {'W', Match::kUpperCase, [](Pass& p) { p.zv.state.diskActivity = !p.zv.state.diskActivity; }},
+    {'T', Match::kUpperCase, [](Pass& p) { p.zv.state.pageWipe = !p.zv.state.pageWipe; }},
+    {kEveryPass, Match::kExact, [](Pass& p) { DrawSelectionBar(p.zv, p.zv.state.frameColour); }},
+    {'C', Match::kUpperCase, ColoursUp},
+    {'L', Match::kUpperCase, FrameUp},
+    {kEnter, Match::kExact, OpenCurrentItem},
+    {kEsc, Match::kExact, [](Pass& p) { p.done = true; }},
+}};
+
+}  // namespace
+
+void DrawPageCounter(Zv& zv, int page, const std::string& pages) {
+  Graphics& g = zv.m.gfx;
+  g.setviewport(125, 464, 194, 477, false);
+  g.clearviewport();
+  g.setcolor(zv.state.normalColour);
+  g.outtextxy(10, 11, std::to_string(page) + "/" + pages);
+}
+
+void QuickExit(Zv& zv) {
+  zv.m.gfx.closegraph();
+  zv.m.console.textmode(Console::kC80);
+  CloseSoundSystem(zv);
+  zv.m.delay(100);
+  throw ProgramExit{0};
+}
 
 void RunMainMenu(Zv& zv) {
-  // One pass per byte read. The key table grows with the screens the menu opens; so far the
-  // only key with an action of its own is ESC, which leaves the menu.
-  for (;;) {
-    if (zv.m.keys.getch() == 27) return;
+  // Closing the window here is the reader's quick exit.
+  zv.m.keys.SetQuitAsQuickExit(true);
+  zv.m.gfx.setcolor(zv.state.normalColour);
+  DrawMenuPage(zv);
+  DrawSelectionBar(zv, zv.state.frameColour);
+  Pass pass{zv};
+  while (!pass.done) {
+    DrawPageCounter(zv, zv.state.pageNumber, "6");
+    pass.key = zv.m.keys.getch();
+    for (const KeyRow& row : kMenuRows)
+      if (row.key == kEveryPass || Matches(pass.key, row.key, row.match)) row.act(pass);
   }
+  zv.m.keys.SetQuitAsQuickExit(false);
 }
 
 }  // namespace zv

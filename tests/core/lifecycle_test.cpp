@@ -10,9 +10,11 @@ namespace {
 struct Reader {
   TestMachine t;
   Zv zv{t.machine};
-  int soundClosed = 0;
-  Reader() {
-    zv.closeSoundSystem = [this] { ++soundClosed; };
+  // ZV.CFG of a confirmed "No Sound" setup, so that the start goes past the setup dialog.
+  Reader() { t.WriteFile("ZV.CFG", std::string("\x04\x00\x01\x00\xff\xff\xff\xff\xff\xff\x44\xac\x00\x00", 14)); }
+  void StartSound() {
+    zv.m.kit.settings().device = sound_device::kNoSound;
+    ASSERT_EQ(zv.m.kit.StartSoundSystem(), 0);
   }
 };
 
@@ -31,7 +33,7 @@ TEST(Lifecycle, OnlyAnExactFirstArgumentSkipsTheIntro) {
 
 TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   Reader r;
-  r.t.InstallDriver();
+  r.t.InstallFixtureProgram(r.zv);
   r.zv.state.currentItem = 77;
   r.zv.state.normalColour = 1;
   r.t.host.Type("x\x1b");
@@ -66,10 +68,10 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
 
 TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   Reader r;
-  r.zv.soundStarted = true;
   EXPECT_EQ(RunProgram(r.zv), 0);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
-  EXPECT_EQ(r.soundClosed, 1);
+  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
+  EXPECT_FALSE(r.t.machine.kit.running());
 }
 
 TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
@@ -77,13 +79,12 @@ TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
     bool error;  // FatalError rather than FatalMessage
     bool soundStarted;
     const char* line;
-    int closes;
-  } cases[] = {{true, true, "Error: Unknown module format", 1},
-               {false, true, "Súlyos hiba!", 1},
-               {false, false, "Súlyos hiba!", 0}};
+  } cases[] = {{true, true, "Error: Unknown module format"},
+               {false, true, "Súlyos hiba!"},
+               {false, false, "Súlyos hiba!"}};
   for (const auto& c : cases) {
     Reader r;
-    r.zv.soundStarted = c.soundStarted;
+    if (c.soundStarted) r.StartSound();
     const int code = RunGuarded(r.zv, [&]() -> int {
       if (c.error) FatalError(r.zv, "Unknown module format"_cp);
       FatalMessage(r.zv, "Súlyos hiba!"_cp);
@@ -91,29 +92,29 @@ TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
-    EXPECT_EQ(r.soundClosed, c.closes);
+    EXPECT_FALSE(r.t.machine.kit.running());
   }
 }
 
 TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
   Reader r;
-  r.zv.soundStarted = true;
+  r.StartSound();
   const int code = RunGuarded(r.zv, [&] {
     r.t.machine.files.Open("zv_set.ini", DosFile::Mode::kRead);
     return 0;
   });
   EXPECT_EQ(code, 2);
   EXPECT_EQ(r.t.ConsoleRow(1).rfind("Runtime error 2 at lifecycle_test.cpp:", 0), 0u) << r.t.ConsoleRow(1);
-  EXPECT_EQ(r.soundClosed, 1);
+  EXPECT_FALSE(r.t.machine.kit.running());
 }
 
 TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
   Reader r;
-  r.t.InstallDriver();
-  r.zv.soundStarted = true;
+  r.t.InstallFixtureProgram(r.zv);
   r.t.host.CloseWindow(2'000'000);
   EXPECT_EQ(RunProgram(r.zv), 0);
-  EXPECT_EQ(r.soundClosed, 1);
+  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
+  EXPECT_FALSE(r.t.machine.kit.running());
   EXPECT_GE(r.t.clock.Now(), 2'000'000);
 }
 

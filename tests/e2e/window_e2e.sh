@@ -31,10 +31,14 @@ wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
 mkdir "$work/run" "$work/shots"
+cp "$program" "$work/run/"
+# A later run: the sound settings of an earlier one say No Sound (device 4, card 1, port, IRQ
+# and DMA at their defaults, 44100 Hz, output mode 0), so no setup dialog waits for keys.
+printf '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' > "$work/run/ZV.CFG"
 cd "$work/run"
 # Leak checking of a sanitizer build is left to the unit tests: the system's display libraries
 # (dbus, the GL drivers SDL loads and unloads) keep allocations of their own to the end.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy ZV_DRAW_SPEED=0 ZV_SCREENSHOTS="$work/shots" "$program" -n >"$work/out.txt" 2>"$work/err.txt" &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy ZV_DRAW_SPEED=0 ZV_SCREENSHOTS="$work/shots" ./zedo#1.exe -n >"$work/out.txt" 2>"$work/err.txt" &
 app=$!
 
 wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
@@ -53,7 +57,7 @@ while [ -z "$shot" ] && [ $try -lt 100 ]; do
   try=$((try + 1))
 done
 [ -n "$shot" ] || fail "no 640x480 screenshot of the graphics screen"
-[ "$(ls "$work/run" | wc -l)" -eq 48 ] || fail "the program did not copy out its 48 files: $(ls "$work/run")"
+[ "$(ls "$work/run" | wc -l)" -eq 50 ] || fail "the program did not copy out its 48 files: $(ls "$work/run")"
 [ -n "${ZV_E2E_KEEP:-}" ] && cp "$shot" "$ZV_E2E_KEEP"
 
 "$xclose" "$window" || fail "could not ask the window to close"

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/resources.h"
+#include "core/zv.h"
+#include "pack.h"
 #include "platform/bgi_driver.h"
 #include "platform/cp437.h"
 
@@ -46,6 +49,41 @@ void TestMachine::StartGraphics() {
   int mode = 2;
   machine.gfx.initgraph(driver, mode, "");
   ASSERT_EQ(machine.gfx.graphresult(), 0);
+}
+
+namespace {
+
+struct FixtureProgram {
+  std::string bytes;
+  std::vector<std::string> names;
+  std::vector<ResourceEntry> entries;
+  FixtureProgram() {
+    std::vector<pack::Diagnostic> diags;
+    const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR, ""}, diags);
+    if (!packed) throw std::runtime_error("the fixture issue does not pack");
+    bytes = std::string(4096, '\x90') + std::string(packed->container.begin(), packed->container.end());
+    names.reserve(packed->directory.size());
+    for (const auto& e : packed->directory) {
+      names.push_back(e.name);
+      entries.push_back({names.back(), e.size});
+    }
+  }
+};
+
+}  // namespace
+
+void TestMachine::InstallFixtureProgram(Zv& zv, bool extracted) {
+  static const FixtureProgram program;
+  WriteFile("zedo#1.exe", program.bytes);
+  zv.resources.programFilePath = (dir / "zedo#1.exe").string();
+  zv.resources.entries = program.entries;
+  zv.resources.programFileSize = static_cast<std::int32_t>(program.bytes.size());
+  if (!extracted) return;
+  std::size_t at = program.bytes.size();
+  for (auto e = program.entries.rbegin(); e != program.entries.rend(); ++e) {
+    at -= static_cast<std::size_t>(e->size);
+    if (!e->name.empty()) WriteFile(std::string(e->name), program.bytes.substr(at, static_cast<std::size_t>(e->size)));
+  }
 }
 
 Box TestMachine::BoxOf(std::uint8_t colour) const {

@@ -10,6 +10,10 @@
 #include "platform/headless_host.h"
 #include "platform/machine.h"
 
+namespace zv {
+struct Zv;
+}
+
 namespace zv::test {
 
 struct Box {
@@ -32,6 +36,10 @@ class TestMachine {
   void InstallDriver() const;  // svga256.bgi
   void InstallFonts() const;   // trip.chr, scri.chr, tscr.chr
   void StartGraphics();        // driver installed, mode 2 entered
+  // zedo#1.exe in the current directory: a program image with the fixture issue's container
+  // behind it, and the context's resource directory pointing at it. With `extracted`, the 48
+  // resource files are already copied out.
+  void InstallFixtureProgram(Zv& zv, bool extracted = true);
 
   // Screen coordinates of every pixel of a colour, as their bounding box and count.
   Box BoxOf(std::uint8_t colour) const;

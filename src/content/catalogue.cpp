@@ -1,0 +1,123 @@
+#include "content/catalogue.h"
+
+#include <string>
+
+#include "content/number.h"
+#include "core/lifecycle.h"
+#include "platform/cp437.h"
+
+namespace zv {
+namespace {
+
+// The scale under a panel: ticks every 40 pixels, their labels every 39.
+void DrawScale(Graphics& g, int tickFrom, int tickTo, int labelY) {
+  g.settextstyle(0, 0, 1);
+  for (int i = 0; i <= 9; ++i) {
+    const std::string label = std::to_string(10 * i);
+    g.line(220 + 40 * i, tickFrom, 220 + 40 * i, tickTo);
+    g.outtextxy(217 + 39 * i, labelY, label);
+  }
+}
+
+}  // namespace
+
+void ShowLoadingScreen(Zv& zv) {
+  Machine& m = zv.m;
+  Graphics& g = m.gfx;
+  const int W = g.getmaxx(), H = g.getmaxy();
+  // 1. The left and right edges grow from the middle.
+  for (int t = 1; t <= H / 2; ++t) {
+    g.putpixel(0, H / 2 - t, 15), g.putpixel(0, H / 2 + t, 15);
+    g.putpixel(W, H / 2 - t, 15), g.putpixel(W, H / 2 + t, 15);
+    m.delay(4);
+  }
+  // 2. Two white lines close in from the edges, each erasing two columns behind it.
+  for (int t = W; t >= W / 2; --t) {
+    g.setcolor(15);
+    g.line(W - t, 0, W - t, H), g.line(t, 0, t, H);
+    g.setcolor(0);
+    g.line(W - t - 2, 0, W - t - 2, H), g.line(t + 2, 0, t + 2, H);
+  }
+  // 3. The middle line is erased from both ends.
+  for (int t = 0; t <= H / 2; ++t) {
+    g.putpixel(W / 2, t, 0), g.putpixel(W / 2 + 1, t, 0);
+    g.putpixel(W / 2, H - t, 0), g.putpixel(W / 2 + 1, H - t, 0);
+    m.delay(4);
+  }
+  // 4. A line grows from the middle.
+  g.setcolor(15);
+  for (int t = 1; t <= W / 2; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
+  // 5. It splits and moves to the top and the bottom, leaving a frame at the edges.
+  for (int t = 1; t <= H / 2; ++t) {
+    g.setcolor(15);
+    g.rectangle(0, H / 2 - t, W, H / 2 - t), g.rectangle(0, H / 2 + t, W, H / 2 + t);
+    g.setcolor(0);
+    g.line(2, H / 2 - t + 2, W - 2, H / 2 - t + 2), g.line(2, H / 2 + t - 2, W - 2, H / 2 + t - 2);
+  }
+  // 6. and 7. A second frame, 4 pixels inside the first.
+  g.setcolor(15);
+  for (int t = 1; t <= W / 2 - 4; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
+  for (int t = 1; t <= H / 2 - 4; ++t) {
+    g.setcolor(15);
+    g.rectangle(4, H / 2 - t, W - 4, H / 2 - t), g.rectangle(4, H / 2 + t, W - 4, H / 2 + t);
+    g.setcolor(0);
+    g.rectangle(6, H / 2 - t + 2, W - 6, H / 2 - t + 2), g.rectangle(6, H / 2 + t - 2, W - 6, H / 2 + t - 2);
+  }
+  // 8. Two rules grow from the middle.
+  g.setcolor(15);
+  for (int t = 1; t <= W / 2 - 4; ++t) {
+    g.line(W / 2 - t, 60, W / 2 + t, 60);
+    g.line(W / 2 - t, H - 20, W / 2 + t, H - 20);
+  }
+  // 9.-13. The heading and the two panels with their scales.
+  g.setcolor(14);
+  g.settextstyle(7, 0, 6);
+  g.outtextxy(100, 5, "Loading ZV data...");
+  g.setcolor(15);
+  g.settextstyle(5, 0, 4);
+  g.outtextxy(30, 80, "Cikkek címei "_cp);
+  int h = g.textheight("h");
+  g.rectangle(24, 92, W - 24, 84 + h);
+  g.settextstyle(0, 0, 1);
+  const int h8 = g.textheight("h");
+  DrawScale(g, 112 + h8, 107 + h8, 115 + h8);
+  g.settextstyle(5, 0, 4);
+  g.outtextxy(30, 160, "Paletta ");
+  h = g.textheight("h");
+  g.rectangle(24, 172, W - 24, 164 + h);
+  DrawScale(g, 193 + h8, 188 + h8, 194 + h8);
+}
+
+void AdvanceProgress(Zv& zv, std::uint8_t n) {
+  for (int k = zv.state.progress; k <= zv.state.progress + n; ++k) zv.m.gfx.line(220 + k, 100, 220 + k, 110);
+  zv.state.progress = static_cast<std::uint16_t>(zv.state.progress + n);
+}
+
+void LoadCatalogue(Zv& zv, std::string_view fileName) {
+  DosFile file;
+  if (zv.m.files.TryOpen(fileName, DosFile::Mode::kRead, file) != 0)
+    FatalMessage(zv, std::string(fileName) + std::string("file-t nem tudtam megnyitni."_cp));
+  file.Seek(zv.resources.EntryOffset(2));
+  Catalogue& c = zv.catalogue;
+  for (int n = 1; n <= Catalogue::kEntries; ++n) {
+    std::string title;
+    for (int i = 0; i < 44; ++i) title.push_back(static_cast<char>(file.ReadByte()));
+    c.titles[n] = title;
+    std::uint8_t last = 0;
+    for (int i = 0; i < 12; ++i) last = file.ReadByte();
+    if (last != '"') FatalMessage(zv, "Súlyos hiba!"_cp);
+    c.kinds[n] = static_cast<char>(file.ReadByte());
+    std::string number;
+    for (std::uint8_t b = file.ReadByte(); b != '"'; b = file.ReadByte())
+      if (b != ' ') number.push_back(static_cast<char>(b));
+    const auto value = ConvertNumber(number);
+    if (!value) FatalMessage(zv, "Súlyos hiba!"_cp);
+    c.numbers[n] = static_cast<std::int16_t>(*value & 0xFFFF);
+    file.ReadByte(), file.ReadByte();
+    AdvanceProgress(zv, 3);
+  }
+  AdvanceProgress(zv, 34);
+  file.Close();
+}
+
+}  // namespace zv

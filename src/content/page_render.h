@@ -1,0 +1,20 @@
+#pragma once
+// The three drawings of the magazine's texts: the menu page, the selection bar with the
+// status line's fields, and the article page, with their markup bytes.
+
+#include <cstdint>
+
+namespace zv {
+
+struct Zv;
+
+// Markup bytes (CP437 glyphs ⌠ ⌡ « »).
+namespace markup {
+constexpr std::uint8_t kHighlight = 0xF4, kBase = 0xF5, kColour = 0xAE, kPicture = 0xAF;
+}  // namespace markup
+
+void DrawMenuPage(Zv& zv);
+void DrawSelectionBar(Zv& zv, std::uint8_t colour);
+void DrawArticlePage(Zv& zv);
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+#pragma once
+// One loaded module, rendered by libxmp: the only place that talks to the library.
+
+#include <cstdint>
+#include <span>
+
+namespace zv {
+
+class LoadedModule {
+ public:
+  LoadedModule();
+  ~LoadedModule();
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+
+  // The kit's code: 0, 15 for a file that is no module, 17 for a module that breaks while
+  // it is read, 2 when memory runs out.
+  int Load(std::span<const std::uint8_t> bytes);
+  int channels() const { return channels_; }
+
+  // Starts from the first order, looping for ever. False when the rate cannot be mixed.
+  bool Start(unsigned rate);
+  void Stop();
+  bool playing() const { return playing_; }
+  // Renders frames of 16-bit stereo; silence when not playing.
+  void Render(std::span<std::int16_t> stereo);
+  // The order being played, 0 first.
+  int position() const;
+
+ private:
+  void* context_ = nullptr;  // the library's context
+  bool loaded_ = false;
+  bool playing_ = false;
+  int channels_ = 0;
+};
+
+}  // namespace zv

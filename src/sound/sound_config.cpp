@@ -1,0 +1,39 @@
+#include "sound/sound_config.h"
+
+#include "sound/sound_setup.h"
+
+namespace zv {
+
+void CheckSound(Zv& zv, int code) {
+  if (code != 0) zv.m.kit.SoundFailure(code);
+}
+
+void StartSound(Zv& zv) {
+  SoundKit& kit = zv.m.kit;
+  zv.sound.musicVolume = 64;
+  int exists = 0;
+  CheckSound(zv, kit.SoundFileExists(kSoundConfigFile, exists));
+  if (!exists) {
+    kit.ResetSoundSettings();
+    const int confirmed = RunSoundSetup(zv);
+    zv.m.console.textmode(Console::kC80);
+    if (confirmed == 1) {
+      CheckSound(zv, kit.SaveSoundSettings(kSoundConfigFile));
+      zv.m.console.WriteLine("Configuration written to ZV.CFG");
+    } else {
+      zv.m.console.WriteLine("Configuration NOT saved");
+    }
+  }
+  // After a cancelled setup the file is still missing: "File does not exist" ends the run,
+  // and the next start asks again.
+  kit.ResetSoundSettings();
+  CheckSound(zv, kit.LoadSoundSettings(kSoundConfigFile));
+  CheckSound(zv, kit.StartSoundSystem());
+  zv.soundDevice = kit.ActiveSoundDevice();
+  CheckSound(zv, kit.OpenSoundChannels(kSoundChannels));
+  zv.sound.amplificationLevel = 120;
+  // The gain's code is not looked at here.
+  zv.soundDevice->SetOutputGain(zv.sound.amplificationLevel + 400u);
+}
+
+}  // namespace zv

@@ -1,0 +1,19 @@
+#pragma once
+// The sound start of every run: ZV.CFG (written by the setup dialog on a first run) is
+// loaded and the kit started with it, 18 channels open and the amplification set.
+
+#include "core/zv.h"
+
+namespace zv {
+
+inline constexpr std::string_view kSoundConfigFile = "ZV.CFG";
+inline constexpr int kSoundChannels = 18;  // 0 and 1 for the effects, the rest for the music
+
+// A kit call's code: anything but 0 ends the program through SoundFailure.
+void CheckSound(Zv& zv, int code);
+
+// musicVolume 64; the setup on a first run; ZV.CFG loaded, the kit started, soundDevice
+// set, 18 channels opened; amplificationLevel 120 and the device's gain 520.
+void StartSound(Zv& zv);
+
+}  // namespace zv

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "sound_fixtures.h"
+
+namespace zv::test {
+namespace {
+
+// The kit on a capture output, 18 channels open.
+struct Mix {
+  explicit Mix(std::uint16_t mode = 10) : c(t) { StartKit(c.kit, sound_device::kSoundBlaster, mode, 44100); }
+  TestMachine t;
+  CaptureMachine c;
+  SoundDevice& d() { return *c.kit.ActiveSoundDevice(); }
+
+  std::uint16_t Play(int channel, const std::vector<std::uint8_t>& data, int volume, int level, int pan,
+                     std::uint32_t rate = 44100) {
+    std::uint16_t handle = 0;
+    EXPECT_EQ(d().AddSample(data, 1, static_cast<std::uint32_t>(data.size()), 0, 0, volume, false, true, handle), 0);
+    EXPECT_EQ(d().AssignSample(channel, handle), 0);
+    EXPECT_EQ(d().SetChannelLevel(channel, level), 0);
+    EXPECT_EQ(d().SetChannelPan(channel, pan), 0);
+    EXPECT_EQ(d().StartChannel(channel, rate), 0);
+    return handle;
+  }
+  // Stereo 16-bit frames as (left, right) values.
+  std::vector<std::pair<int, int>> Frames(unsigned n) {
+    const auto bytes = c.output.Pull(n);
+    std::vector<std::pair<int, int>> out;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      std::int16_t l, r;
+      std::memcpy(&l, &bytes[i], 2);
+      std::memcpy(&r, &bytes[i + 2], 2);
+      out.emplace_back(l, r);
+    }
+    return out;
+  }
+};
+
+TEST(Mixer, LevelPanAndGainScaleTheSampleWithClipping) {
+  // Byte 0xC0 is 64 above the middle: 16384 at full levels; gain 512 (8 times 64) keeps it.
+  struct Case {
+    std::uint8_t byte;
+    int volume, level, pan;
+    unsigned gain;
+    int left, right;
+  } cases[] = {
+      {0xC0, 64, 64, 0, 512, 16384, 16384},  {0xC0, 64, 64, -64, 512, 16384, 0},
+      {0xC0, 64, 64, 64, 512, 0, 16384},     {0xC0, 64, 64, -32, 512, 16384, 8192},
+      {0xC0, 64, 32, 0, 512, 8192, 8192},    {0xC0, 32, 64, 0, 512, 8192, 8192},
+      {0xC0, 64, 64, 0, 64, 2048, 2048},     {0xC0, 64, 64, 0, 520, 16640, 16640},
+      {0xFF, 64, 64, 0, 1040, 32767, 32767}, {0x00, 64, 64, 0, 1040, -32768, -32768},
+      {0x80, 64, 64, 0, 1040, 0, 0},
+  };
+  for (const auto& k : cases) {
+    Mix m;
+    ASSERT_EQ(m.d().SetOutputGain(k.gain), 0);
+    m.Play(0, std::vector<std::uint8_t>(8, k.byte), k.volume, k.level, k.pan);
+    const auto f = m.Frames(1);
+    EXPECT_EQ(f[0], std::make_pair(k.left, k.right)) << "byte " << int(k.byte) << " volume " << k.volume << " level "
+                                                     << k.level << " pan " << k.pan << " gain " << k.gain;
+  }
+}
+
+TEST(Mixer, SamplePlaysOnceFromItsStartAtItsRateAndChannelsAdd) {
+  Mix m;
+  m.d().SetOutputGain(512);
+  m.Play(0, std::vector<std::uint8_t>(10, 0xA0), 64, 64, 0);         // 8192 for 10 frames
+  m.Play(1, std::vector<std::uint8_t>(10, 0xA0), 64, 64, 0, 22050);  // 8192 for 20 frames
+  const auto f = m.Frames(40);
+  for (int i = 0; i < 40; ++i) {
+    const int expected = (i < 10 ? 8192 : 0) + (i < 20 ? 8192 : 0);
+    ASSERT_EQ(f[static_cast<std::size_t>(i)].first, expected) << "frame " << i;
+  }
+  EXPECT_EQ(m.d().StartChannel(0, 44100), 0) << "again from the start";
+  EXPECT_EQ(m.Frames(1)[0].first, 8192);
+}
+
+TEST(Mixer, LoopedSampleGoesOnBetweenItsLoopPoints) {
+  Mix m;
+  m.d().SetOutputGain(512);
+  // 0x90 0x90 then a loop of 0xA0 0xB0: 4096 4096 8192 12288 8192 12288 ...
+  const std::vector<std::uint8_t> data = {0x90, 0x90, 0xA0, 0xB0};
+  std::uint16_t handle = 0;
+  ASSERT_EQ(m.d().AddSample(data, 1, 4, 2, 4, 64, true, true, handle), 0);
+  ASSERT_EQ(m.d().AssignSample(0, handle), 0);
+  ASSERT_EQ(m.d().StartChannel(0, 44100), 0);
+  const auto f = m.Frames(8);
+  const int expected[] = {4096, 4096, 8192, 12288, 8192, 12288, 8192, 12288};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(f[static_cast<std::size_t>(i)].first, expected[i]) << i;
+  EXPECT_EQ(m.d().AddSample(data, 1, 4, 3, 3, 64, true, true, handle), 22) << "an empty loop";
+
+  // A step of four bytes over a loop of one stays inside the loop.
+  const std::vector<std::uint8_t> pair = {0x90, 0xA0};  // 4096, then 8192 for ever
+  ASSERT_EQ(m.d().AddSample(pair, 1, 2, 1, 2, 64, true, true, handle), 0);
+  ASSERT_EQ(m.d().AssignSample(1, handle), 0);
+  ASSERT_EQ(m.d().StartChannel(1, 4 * 44100), 0);
+  ASSERT_EQ(m.d().StartChannel(0, 44100), 0);
+  const auto fast = m.Frames(4);
+  EXPECT_EQ(fast[0].first, 4096 + 4096);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(fast[static_cast<std::size_t>(i)].first - f[static_cast<std::size_t>(i)].first, 8192) << i;
+}
+
+TEST(Mixer, OutputModesGiveTheirFormat) {
+  struct Case {
+    std::uint16_t mode;
+    std::vector<std::uint8_t> frame;
+  } cases[] = {
+      {5, {0xC0}},                     // 8-bit mono: unsigned
+      {6, {0xC0, 0xC0}},               // 8-bit stereo
+      {9, {0x00, 0x40}},               // 16-bit mono, 16384 little-endian
+      {10, {0x00, 0x40, 0x00, 0x40}},  // 16-bit stereo
+  };
+  for (const auto& c : cases) {
+    Mix m(c.mode);
+    m.d().SetOutputGain(512);
+    m.Play(0, std::vector<std::uint8_t>(8, 0xC0), 64, 64, 0);
+    EXPECT_EQ(m.c.output.Pull(1), c.frame) << "mode " << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
