@@ -1,0 +1,207 @@
+// Title pages of sections 11-15: Jó estét!, Homokóra, Olvasói levelek, Tracker zene, Pörsica.
+
+#include <cmath>
+#include <numbers>
+
+#include "lettering.h"
+#include "palette.h"
+#include "pictures.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+
+namespace zv::art {
+namespace {
+
+constexpr int kTriplex = static_cast<int>(Font::kTriplex);
+constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
+
+const Lettering kSmall{0, 1, just::kLeft, just::kTop};
+const Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
+
+void Outlined(Canvas& c, int x, int y, std::string_view text, const Lettering& how, std::uint8_t colour,
+              std::uint8_t outline) {
+  for (const Point d : {Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{1, 1}, Point{0, 1}, Point{1, -1}})
+    c.Text(x + d.x, y + d.y, text, how, outline);
+  c.Text(x, y, text, how, colour);
+  c.Text(x + 1, y, text, how, colour);
+}
+
+}  // namespace
+
+// 11. Jó estét!: the studio microphone under a night sky, the interviews.
+void DrawJoestet(Canvas& c) {
+  const int w = c.width(), h = c.height();
+  for (int y = 0; y < h; ++y) c.Line(0, y, w - 1, y, ramp::kBlue[std::min(5, y / 60)]);
+  Scatter s(1111);
+  for (int i = 0; i < 50; ++i) c.Dot(s.Below(w), s.Below(200), ramp::kIce[9 + s.Below(7)]);
+  c.Disc(520, 60, 30, ramp::kYellow[14]);
+  c.Disc(510, 52, 6, ramp::kYellow[12]), c.Disc(530, 70, 4, ramp::kYellow[12]);
+  // The microphone: a grille of rings, a chrome body, the stand.
+  const int mx = 150, my = 130;
+  c.Ellipse(mx, my, 58, 74, ramp::kGrey[5]);
+  c.Ellipse(mx - 4, my - 4, 52, 68, ramp::kGrey[9]);
+  for (int y = my - 62; y < my + 66; y += 6) {
+    const double t = (y - my) / 70.0;
+    const int half = static_cast<int>(50 * std::sqrt(std::max(0.0, 1 - t * t)));
+    c.Line(mx - half, y, mx + half - 8, y, ramp::kGrey[4]);
+  }
+  c.Fill(mx - 64, my - 6, mx + 64, my + 6, ramp::kGrey[13]);
+  c.Line(mx - 64, my - 6, mx + 64, my - 6, ega::kWhite);
+  c.Fill(mx - 64, my + 5, mx + 64, my + 6, ramp::kGrey[6]);
+  c.Polygon({{mx - 20, my + 70}, {mx + 20, my + 70}, {mx + 12, my + 110}, {mx - 12, my + 110}}, ramp::kGrey[10]);
+  c.Fill(mx - 6, my + 110, mx + 6, h - 40, ramp::kGrey[7]);
+  c.Line(mx - 6, my + 110, mx - 6, h - 40, ramp::kGrey[12]);
+  c.Ellipse(mx, h - 30, 70, 14, ramp::kGrey[4]);
+  c.Ellipse(mx, h - 33, 66, 11, ramp::kGrey[8]);
+  // A red "on air" lamp.
+  c.Fill(290, 250, 380, 276, ramp::kRed[3]);
+  c.Frame(290, 250, 380, 276, ramp::kRed[8]);
+  c.Text(335, 259, "adásban"_cp, kSmallCentred, ramp::kRed[15]);
+
+  Finish fire;
+  fire.fill = ramp::kFire, fire.topLevel = 240, fire.bottomLevel = 110, fire.rim = ega::kBlack, fire.dither = false;
+  fire.shine = false, fire.shadowOffset = 3;
+  Display(c, 410, 96, "Jó estét!"_cp, {kTriplexScript, 8, just::kCentre, just::kTop}, 2, fire);
+  Outlined(c, 420, 180, "interjúk"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
+  c.Text(420, 222, "Zsebo, Nyuszi, Dr. Oktáv, Morgó,"_cp, kSmallCentred, ramp::kIce[12]);
+  c.Text(420, 234, "Kapor és az öreg Dzsó"_cp, kSmallCentred, ramp::kIce[12]);
+  SectionTag(c, 11, ramp::kIce[11]);
+}
+
+// 12. Homokóra: the hourglass of old machines and secret files.
+void DrawHomokora(Canvas& c) {
+  const int cx = 170, top = 30, bottom = 330, neck = (top + bottom) / 2;
+  const std::uint8_t wood = ega::kBrown, woodLight = ramp::kGrey[9], woodDark = ramp::kGrey[2];
+  const std::uint8_t sand = ega::kYellow, sandLight = ramp::kGrey[13];
+  // Wooden caps and posts.
+  for (const int y : {top, bottom - 16}) {
+    c.Fill(cx - 100, y, cx + 100, y + 16, wood);
+    c.Line(cx - 100, y, cx + 100, y, woodLight);
+    c.Line(cx - 100, y + 16, cx + 100, y + 16, woodDark);
+  }
+  for (const int x : {cx - 92, cx + 86}) c.Fill(x, top + 16, x + 6, bottom - 16, wood);
+  // The glass, and the sand: most of it has run down.
+  const std::vector<Point> upper{{cx - 76, top + 17}, {cx + 76, top + 17}, {cx + 6, neck}, {cx - 6, neck}};
+  const std::vector<Point> lower{{cx - 6, neck}, {cx + 6, neck}, {cx + 76, bottom - 17}, {cx - 76, bottom - 17}};
+  c.Polygon(upper, ramp::kIce[2]);
+  c.Polygon(lower, ramp::kIce[2]);
+  c.Polygon({{cx - 34, neck - 60}, {cx + 34, neck - 60}, {cx + 6, neck}, {cx - 6, neck}}, sand);
+  c.Line(cx, neck, cx, bottom - 60, sand);
+  c.Polygon({{cx - 70, bottom - 17}, {cx - 30, bottom - 54}, {cx, bottom - 62}, {cx + 30, bottom - 54}, {cx + 70, bottom - 17}},
+            sand);
+  c.Polygon({{cx - 70, bottom - 17}, {cx - 30, bottom - 54}, {cx - 20, bottom - 56}, {cx - 50, bottom - 17}}, sandLight);
+  for (const auto& side : {upper, lower})
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      const Point a = side[i], b = side[(i + 1) % side.size()];
+      if (a.y != b.y) c.Line(a.x, a.y, b.x, b.y, ramp::kIce[11]);
+    }
+  c.Line(cx - 60, top + 26, cx - 20, neck - 20, ramp::kIce[14]);  // a gleam on the glass
+
+  Finish gold;
+  gold.fill = Ramp{ega::kYellow, 0}, gold.rim = ega::kBlack;
+  gold.dither = false, gold.shine = false, gold.shadow = false;
+  // In the chunky letters of the screens of old.
+  Display(c, 440, 100, "Homokóra"_cp, {0, 4, just::kCentre, just::kTop}, 0, gold);
+  c.Text(440, 166, "régi gépek és titkos akták"_cp, kSmallCentred, ega::kLightRed);
+  SectionTag(c, 12, ega::kBrown);
+}
+
+// 13. Olvasói levelek: a letter with its stamp and postmark.
+void DrawOlvasok(Canvas& c) {
+  const int x1 = 60, y1 = 110, x2 = 330, y2 = 290;
+  c.Fill(x1 + 6, y1 + 6, x2 + 6, y2 + 6, ramp::kGrey[1]);
+  c.Fill(x1, y1, x2, y2, ramp::kGrey[14]);
+  c.Line(x1, y1, (x1 + x2) / 2, y1 + 100, ramp::kGrey[8]);
+  c.Line(x2, y1, (x1 + x2) / 2, y1 + 100, ramp::kGrey[8]);
+  c.Line(x1, y2, x1 + 110, y1 + 80, ramp::kGrey[10]);
+  c.Line(x2, y2, x2 - 110, y1 + 80, ramp::kGrey[10]);
+  // The stamp: a heart on a perforated square.
+  const int sx = x2 - 60, sy = y1 + 12;
+  c.Fill(sx, sy, sx + 44, sy + 52, ega::kWhite);
+  for (int i = 0; i <= 44; i += 4) c.Dot(sx + i, sy, ramp::kGrey[12]), c.Dot(sx + i, sy + 52, ramp::kGrey[12]);
+  c.Fill(sx + 4, sy + 4, sx + 40, sy + 48, ramp::kIce[6]);
+  c.Disc(sx + 15, sy + 20, 7, ega::kLightRed), c.Disc(sx + 29, sy + 20, 7, ega::kLightRed);
+  c.Polygon({{sx + 8, sy + 23}, {sx + 36, sy + 23}, {sx + 22, sy + 40}}, ega::kLightRed);
+  // The postmark.
+  c.EllipseRing(sx - 20, sy + 40, 26, 26, ramp::kGrey[5]);
+  for (int k = 0; k < 3; ++k)
+    for (int x = sx - 90; x < sx - 40; x += 2)
+      c.Dot(x, sy + 30 + k * 10 + static_cast<int>(3 * std::sin(x * 0.25)), ramp::kGrey[5]);
+  c.Text(x1 + 20, y2 - 40, "Zendavor"_cp, kSmall, ega::kBlue);
+  c.Text(x1 + 20, y2 - 28, "Pf. 000, Sehollak"_cp, kSmall, ega::kBlue);
+
+  Outlined(c, 470, 70, "Olvasói"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
+  Outlined(c, 470, 140, "levelek"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
+  c.Text(470, 228, "írjatok nekünk!"_cp, kSmallCentred, ramp::kIce[12]);
+  SectionTag(c, 13, ramp::kViolet[11]);
+}
+
+// 14. Tracker zene: notes, a waveform and the bars of a level meter.
+void DrawOpti(Canvas& c) {
+  const int w = c.width();
+  // Two beamed notes.
+  for (const int nx : {120, 210}) {
+    c.Ellipse(nx, 220, 26, 18, ramp::kOlive[15]);
+    c.Fill(nx + 20, 90, nx + 27, 218, ramp::kOlive[15]);
+  }
+  c.Polygon({{140, 84}, {237, 74}, {237, 100}, {140, 110}}, ramp::kOlive[15]);
+  // The waveform.
+  int lastY = 0;
+  for (int x = 0; x < w; ++x) {
+    const int y = 286 + static_cast<int>(22 * std::sin(x * 0.045) * std::sin(x * 0.011 + 0.7));
+    if (x) c.Line(x - 1, lastY, x, y, ramp::kTeal[11]);
+    lastY = y;
+  }
+  // The meter: bars of green going up into yellow and red.
+  static constexpr int kLevels[] = {9, 13, 7, 11, 14, 10, 6, 12, 8, 5};
+  for (int i = 0; i < 10; ++i)
+    for (int k = 0; k < kLevels[i]; ++k) {
+      const int x = 330 + i * 24, y = 236 - k * 10;
+      c.Fill(x, y, x + 18, y + 7, k >= 12 ? ega::kLightRed : k >= 9 ? ega::kYellow : ramp::kGreen[11]);
+    }
+  Finish fire;
+  fire.fill = Ramp{ega::kWhite, 0}, fire.rim = ega::kBlack;
+  fire.dither = false, fire.shine = false, fire.shadow = false;
+  Display(c, 440, 20, "Tracker zene"_cp, {kTriplex, 4, just::kCentre, just::kTop}, 1, fire);
+  c.Text(440, 66, "modulok, samplek, trackerek"_cp, kSmallCentred, ramp::kIce[12]);
+  SectionTag(c, 14, ramp::kTeal[10]);
+}
+
+// 15. Pörsica: the peach that gives the last section its name.
+void DrawPorsica(Canvas& c) {
+  const int cx = 190, cy = 196;
+  const Mask peach = c.EllipseMask(cx - 40, cy, 100, 112).Plus(c.EllipseMask(cx + 40, cy, 100, 112)).Plus(
+      c.EllipseMask(cx, cy + 14, 130, 100));
+  c.Paint(peach, [&](int x, int y) {
+    // Light from the upper left: yellow where it falls, through orange into the red blush.
+    const double d = std::hypot(x - (cx - 60), y - (cy - 60)) / 220.0;
+    if (d < 0.42) return Dithered(ramp::kFire, 226 - static_cast<int>(d * 260), x, y);
+    if (d < 0.60) {
+      const int share = static_cast<int>((d - 0.42) / 0.18 * 16);
+      return share > Bayer4(x, y) ? ramp::kWine[15] : Dithered(ramp::kFire, 117, x, y);
+    }
+    return Dithered(ramp::kWine, 240 - static_cast<int>((d - 0.60) * 330), x, y);
+  });
+  // The crease down the middle.
+  for (int y = cy - 100; y < cy + 100; ++y) {
+    const int x = cx + static_cast<int>(10 * std::sin((y - cy) / 60.0));
+    if (peach.at(x, y)) c.Dot(x, y, ramp::kWine[8]);
+  }
+  // Stem and leaf.
+  c.ThickLine(cx, cy - 108, cx + 14, cy - 140, 3, ramp::kBrown[5]);
+  const std::vector<Point> leaf{{cx + 14, cy - 136}, {cx + 60, cy - 168}, {cx + 120, cy - 160}, {cx + 80, cy - 128}};
+  const Mask leafMask = c.PolygonMask(leaf).Grown(4);
+  c.Paint(leafMask, [&](int x, int y) { return Dithered(ramp::kGreen, 200 - (x - cx) - (y - cy + 170), x, y); });
+  c.Line(cx + 16, cy - 138, cx + 110, cy - 158, ramp::kGreen[4]);
+
+  Finish pink;
+  pink.fill = ramp::kFire, pink.topLevel = 236, pink.bottomLevel = 100, pink.rim = ramp::kWine[2];
+  pink.shadowColour = ramp::kWine[1];
+  Display(c, 450, 80, "Pörsica"_cp, {kTriplex, 7, just::kCentre, just::kTop}, 3, pink);
+  Outlined(c, 450, 160, "vegyes - a vége"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
+  c.Text(450, 216, "viccek, teszt, greetz"_cp, kSmallCentred, ramp::kIce[12]);
+  c.Text(450, 228, "és az elôzetes"_cp, kSmallCentred, ramp::kIce[12]);
+  SectionTag(c, 15, ramp::kFire[10]);
+}
+
+}  // namespace zv::art
