@@ -160,6 +160,7 @@ TEST(Zvpack, IssueOneFillsTheTableOfEntrySizes) {
   const auto packed = PackIssue({ZV_ISSUE, ZV_GENERATED, ZV_FIXTURE_ISSUE}, diags);
   ASSERT_TRUE(packed) << AllText(diags);
   for (const auto& d : diags) ADD_FAILURE() << "issue #1 should pack without warnings: " << d.Text();
+  for (const auto& s : packed->substituted) ADD_FAILURE() << "issue #1 lacks " << s;
   EXPECT_EQ(packed->container.size(), 1212045u);
   const std::vector<std::int32_t> table = {
       30483, 7672, 354370, 32025, 4525,  2351,  898,   4686,  900,   896,   10399, 5458,   8694,
