@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,14 +40,26 @@ const std::filesystem::path& Directory() {
   return scratch.dir;
 }
 
+// Time that only moves on, without the virtual clock's record of every sleep: here, with
+// the palette's retraces of millions of inputs, that record would grow without end.
+class FuzzClock final : public zv::Clock {
+ public:
+  zv::Micros Now() override { return now_; }
+  void SleepUntil(zv::Micros t) override { now_ = std::max(now_, t); }
+  zv::TimeOfDay WallTime() override { return {}; }
+
+ private:
+  zv::Micros now_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(Directory() / "fuzz.gif", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  // One machine for all inputs; the palette's retraces move its virtual clock on without end.
-  static zv::VirtualClock clock;
+  // One machine for all inputs; the palette's retraces move its clock on without end.
+  static FuzzClock clock;
   static zv::HeadlessHost host(clock);
   static zv::Machine machine(clock, host, Directory());
   host.SetTimeLimit(std::numeric_limits<zv::Micros>::max());

@@ -49,7 +49,7 @@ class GifTest : public ::testing::Test {
   Zv zv{t.machine};
 };
 
-TEST_F(GifTest, EachProblemHasItsStatusAndTheLastOneFoundWins) {
+TEST(GifStatuses, EachProblemHasItsStatusAndTheLastOneFoundWins) {
   const std::string graphicControl("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);
   const std::string comment("\x21\xFE\x05hello\x00", 9);
   auto with = [](auto change) {
