@@ -110,21 +110,6 @@ void Graphics::clearviewport() {
   Charge(static_cast<std::int64_t>(view_.right - view_.left + 1) * (view_.bottom - view_.top + 1) / 8);
 }
 
-bool Graphics::InClip(int x, int y) const {
-  const int sx = view_.left + x, sy = view_.top + y;
-  if (sx < 0 || sy < 0 || sx >= Screen::kWidth || sy >= Screen::kHeight) return false;
-  return !view_.clip || (sx <= view_.right && sy <= view_.bottom && x >= 0 && y >= 0);
-}
-
-void Graphics::Plot(int x, int y, std::uint8_t colour) {
-  if (InClip(x, y)) screen_.pixel(view_.left + x, view_.top + y) = colour;
-}
-
-void Graphics::putpixel(int x, int y, std::uint8_t colour) {
-  Plot(x, y, colour);
-  Charge(1);
-}
-
 std::uint8_t Graphics::getpixel(int x, int y) const {
   const int sx = view_.left + x, sy = view_.top + y;
   if (sx < 0 || sy < 0 || sx >= Screen::kWidth || sy >= Screen::kHeight) return 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -63,7 +64,18 @@ class Graphics {
 
   void setcolor(std::uint8_t colour) { colour_ = colour; }
   std::uint8_t getcolor() const { return colour_; }
-  void putpixel(int x, int y, std::uint8_t colour);
+  // Inline: the decoder draws every picture through it, one call a pixel.
+  void putpixel(int x, int y, std::uint8_t colour) {
+    Plot(x, y, colour);
+    // Drawing instantly, the pixels are counted in batches: only the drawing pace needs each one.
+    if (batching_ && ++batched_ < kPixelBatch) return;
+    Charge(batching_ ? std::exchange(batched_, 0) : 1);
+  }
+  // Set by the machine with its drawing pace: batching when it draws instantly.
+  void SetPixelBatching(bool on) {
+    if (batched_ > 0) Charge(std::exchange(batched_, 0));
+    batching_ = on;
+  }
   std::uint8_t getpixel(int x, int y) const;
   void line(int x1, int y1, int x2, int y2);
   void rectangle(int x1, int y1, int x2, int y2);
@@ -91,14 +103,21 @@ class Graphics {
     int font = 0, size = 1, horizontal = just::kLeft, vertical = just::kTop;
   };
   void ResetState();
-  void Plot(int x, int y, std::uint8_t colour);  // viewport coordinates, clipped
+  // Viewport coordinates, clipped to the viewport when clipping is on and always to the screen.
+  bool InClip(int x, int y) const {
+    const int sx = view_.left + x, sy = view_.top + y;
+    if (static_cast<unsigned>(sx) >= Screen::kWidth || static_cast<unsigned>(sy) >= Screen::kHeight) return false;
+    return !view_.clip || (sx <= view_.right && sy <= view_.bottom && x >= 0 && y >= 0);
+  }
+  void Plot(int x, int y, std::uint8_t colour) {
+    if (InClip(x, y)) screen_.pixels[static_cast<std::size_t>(view_.top + y) * Screen::kWidth + view_.left + x] = colour;
+  }
   void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour);
   void DrawText(int x, int y, std::string_view text);
   void DrawBitmapText(int left, int top, std::string_view text);
   void DrawStrokeText(int left, int top, std::string_view text);
   const StrokeFont* strokeFont() const;
   double strokeScale() const;
-  bool InClip(int x, int y) const;
   void Charge(std::int64_t pixels);
 
   Machine& machine_;
@@ -112,6 +131,9 @@ class Graphics {
   int cpX_ = 0, cpY_ = 0;
   TextStyle text_;
   std::map<int, std::unique_ptr<StrokeFont>> loadedFonts_;
+  static constexpr int kPixelBatch = 4096;
+  bool batching_ = true;
+  int batched_ = 0;
 };
 
 }  // namespace zv

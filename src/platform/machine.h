@@ -47,7 +47,10 @@ class Machine {
 
   // Drawing pace: pixels per second the primitives may write before the screen is shown and
   // time passes; 0 draws instantly.
-  void SetDrawSpeed(std::int64_t pixelsPerSecond) { drawSpeed_ = pixelsPerSecond; }
+  void SetDrawSpeed(std::int64_t pixelsPerSecond) {
+    drawSpeed_ = pixelsPerSecond;
+    gfx.SetPixelBatching(pixelsPerSecond <= 0);
+  }
   std::int64_t drawSpeed() const { return drawSpeed_; }
   void Drew(std::int64_t pixels);
 
