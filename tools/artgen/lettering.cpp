@@ -37,6 +37,14 @@ int FittingSize(Canvas& c, std::string_view text, int font, int largest, int wid
   return size;
 }
 
+void OutlinedText(Canvas& c, int x, int y, std::string_view text, const Lettering& how, std::uint8_t colour,
+                  std::uint8_t outline) {
+  for (const Point d : {Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{1, 1}, Point{0, 1}, Point{1, -1}})
+    c.Text(x + d.x, y + d.y, text, how, outline);
+  c.Text(x, y, text, how, colour);
+  c.Text(x + 1, y, text, how, colour);
+}
+
 void SectionTag(Canvas& c, int section, std::uint8_t colour) {
   const std::string tag = "ZENDAVOR #1 * " + std::to_string(section) + ". rovat";
   const Lettering small{0, 1, just::kRight, just::kBottom};

@@ -30,6 +30,10 @@ Mask Display(Canvas& c, int x, int y, std::string_view text, const Lettering& ho
 // `width` pixels wide.
 int FittingSize(Canvas& c, std::string_view text, int font, int largest, int width, int weight);
 
+// Script text made bolder by a second pass one pixel to the right, ringed in `outline`.
+void OutlinedText(Canvas& c, int x, int y, std::string_view text, const Lettering& how, std::uint8_t colour,
+                  std::uint8_t outline);
+
 // The small tag every title page carries in its lower right corner: the magazine, its issue
 // and the section's number.
 void SectionTag(Canvas& c, int section, std::uint8_t colour);

@@ -20,15 +20,6 @@ constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
 const Lettering kSmall{0, 1, just::kLeft, just::kTop};
 const Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
 
-// Script text made a little bolder by a second pass one pixel to the right.
-void BoldScript(Canvas& c, int x, int y, std::string_view text, const Lettering& how, std::uint8_t colour,
-                std::uint8_t outline) {
-  for (const Point d : {Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{1, 1}, Point{0, 1}, Point{1, -1}})
-    c.Text(x + d.x, y + d.y, text, how, outline);
-  c.Text(x, y, text, how, colour);
-  c.Text(x + 1, y, text, how, colour);
-}
-
 }  // namespace
 
 // 6. Ubul: Quv's neighbour before his first computer, looking for the key called "any".
@@ -139,7 +130,7 @@ void DrawUbul(Canvas& c) {
   fire.fill = ramp::kFire, fire.topLevel = 236, fire.bottomLevel = 90, fire.rim = ega::kBlack;
   fire.shadowColour = ramp::kOlive[1];
   Display(c, 14, 4, "UBUL", {kTriplex, 8, just::kLeft, just::kTop}, 3, fire);
-  BoldScript(c, 30, 72, "történetek"_cp, {kTriplexScript, 4, just::kLeft, just::kTop}, ramp::kFire[13], ega::kBlack);
+  OutlinedText(c, 30, 72, "történetek"_cp, {kTriplexScript, 4, just::kLeft, just::kTop}, ramp::kFire[13], ega::kBlack);
   SectionTag(c, 6, ramp::kBrown[13]);
 }
 
@@ -207,7 +198,7 @@ void DrawTpHiba(Canvas& c) {
   fire.fill = ramp::kFire, fire.topLevel = 236, fire.bottomLevel = 100, fire.rim = ega::kBlack, fire.dither = false;
   Display(c, 430, 170, "TP-HIBA", {kTriplex, FittingSize(c, "TP-HIBA", kTriplex, 8, 300, 3), just::kCentre, just::kTop}, 3,
           fire);
-  BoldScript(c, 440, 244, "programozás"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ega::kWhite, ega::kBlack);
+  OutlinedText(c, 440, 244, "programozás"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ega::kWhite, ega::kBlack);
   const std::string tag = "ZENDAVOR #1 * 7. rovat";
   c.Text(x2 - 12, y2 - 12, tag, {0, 1, just::kRight, just::kTop}, ega::kLightCyan);
 }
@@ -294,7 +285,7 @@ void DrawVillam(Canvas& c) {
   Finish gold;
   gold.fill = ramp::kYellow, gold.topLevel = 240, gold.bottomLevel = 110, gold.rim = ega::kBlack, gold.dither = false;
   Display(c, 450, 110, "Villám"_cp, {kTriplex, 8, just::kCentre, just::kTop}, 3, gold);
-  BoldScript(c, 450, 186, "hardverteszt"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
+  OutlinedText(c, 450, 186, "hardverteszt"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
   c.Text(450, 246, "hangkártya, modem, CD-ROM,"_cp, kSmallCentred, ramp::kIce[12]);
   c.Text(450, 258, "3D kártya és joystick"_cp, kSmallCentred, ramp::kIce[12]);
   SectionTag(c, 9, ramp::kYellow[12]);

@@ -18,14 +18,6 @@ constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
 const Lettering kSmall{0, 1, just::kLeft, just::kTop};
 const Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
 
-void Outlined(Canvas& c, int x, int y, std::string_view text, const Lettering& how, std::uint8_t colour,
-              std::uint8_t outline) {
-  for (const Point d : {Point{-1, 0}, Point{2, 0}, Point{0, -1}, Point{1, 1}, Point{0, 1}, Point{1, -1}})
-    c.Text(x + d.x, y + d.y, text, how, outline);
-  c.Text(x, y, text, how, colour);
-  c.Text(x + 1, y, text, how, colour);
-}
-
 }  // namespace
 
 // 11. Jó estét!: the studio microphone under a night sky, the interviews.
@@ -62,7 +54,7 @@ void DrawJoestet(Canvas& c) {
   fire.fill = ramp::kFire, fire.topLevel = 240, fire.bottomLevel = 110, fire.rim = ega::kBlack, fire.dither = false;
   fire.shine = false, fire.shadowOffset = 3;
   Display(c, 410, 96, "Jó estét!"_cp, {kTriplexScript, 8, just::kCentre, just::kTop}, 2, fire);
-  Outlined(c, 420, 180, "interjúk"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
+  OutlinedText(c, 420, 180, "interjúk"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
   c.Text(420, 222, "Zsebo, Nyuszi, Dr. Oktáv, Morgó,"_cp, kSmallCentred, ramp::kIce[12]);
   c.Text(420, 234, "Kapor és az öreg Dzsó"_cp, kSmallCentred, ramp::kIce[12]);
   SectionTag(c, 11, ramp::kIce[11]);
@@ -130,8 +122,8 @@ void DrawOlvasok(Canvas& c) {
   c.Text(x1 + 20, y2 - 40, "Zendavor"_cp, kSmall, ega::kBlue);
   c.Text(x1 + 20, y2 - 28, "Pf. 000, Sehollak"_cp, kSmall, ega::kBlue);
 
-  Outlined(c, 470, 70, "Olvasói"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
-  Outlined(c, 470, 140, "levelek"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
+  OutlinedText(c, 470, 70, "Olvasói"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
+  OutlinedText(c, 470, 140, "levelek"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
   c.Text(470, 228, "írjatok nekünk!"_cp, kSmallCentred, ramp::kIce[12]);
   SectionTag(c, 13, ramp::kViolet[11]);
 }
@@ -198,7 +190,7 @@ void DrawPorsica(Canvas& c) {
   pink.fill = ramp::kFire, pink.topLevel = 236, pink.bottomLevel = 100, pink.rim = ramp::kWine[2];
   pink.shadowColour = ramp::kWine[1];
   Display(c, 450, 80, "Pörsica"_cp, {kTriplex, 7, just::kCentre, just::kTop}, 3, pink);
-  Outlined(c, 450, 160, "vegyes - a vége"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
+  OutlinedText(c, 450, 160, "vegyes - a vége"_cp, {kTriplexScript, 4, just::kCentre, just::kTop}, ramp::kIce[14], ega::kBlack);
   c.Text(450, 216, "viccek, teszt, greetz"_cp, kSmallCentred, ramp::kIce[12]);
   c.Text(450, 228, "és az elôzetes"_cp, kSmallCentred, ramp::kIce[12]);
   SectionTag(c, 15, ramp::kFire[10]);
