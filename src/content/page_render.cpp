@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/number.h"
+#include "content/screen_layout.h"
 #include "core/zv.h"
 #include "gif/show_picture.h"
 
@@ -15,18 +16,6 @@ namespace {
 // odd rows down and then the even rows up.
 constexpr std::array<int, 20> kMenuRowOrder = {0, 19, 1, 18, 2, 17, 3, 16, 4, 15, 5, 14, 6, 13, 7, 12, 8, 11, 9, 10};
 constexpr std::array<int, 20> kArticleRowOrder = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0};
-
-struct Viewport {
-  int x1, y1, x2, y2;
-  bool clip;
-};
-constexpr Viewport kListViewport{136, 181, 498, 401, false};
-constexpr Viewport kItemNumberField{86, 464, 125, 477, false};
-constexpr Viewport kTitleField{210, 464, 550, 477, false};
-constexpr Viewport kMainWindow{19, 104, 620, 461, true};
-constexpr Viewport kArticleWindow{39, 164, 620, 451, true};
-
-void Use(Graphics& g, const Viewport& v) { g.setviewport(v.x1, v.y1, v.x2, v.y2, v.clip); }
 
 // Which markup a place acts on. The places that do not act on a marker draw it as a character.
 struct Place {
@@ -112,7 +101,7 @@ void DrawNeighbour(Zv& zv, int item, int y) {
 
 void DrawMenuPage(Zv& zv) {
   Graphics& g = zv.m.gfx;
-  Use(g, kListViewport);
+  UseArea(g, area::kMenuList);
   g.clearviewport();
   for (const int r : kMenuRowOrder) {
     const int n = zv.state.firstItem + r;
@@ -126,7 +115,7 @@ void DrawSelectionBar(Zv& zv, std::uint8_t colour) {
   Graphics& g = zv.m.gfx;
   const ReaderState& s = zv.state;
   const int y = s.barOffset, c = s.currentItem;
-  Use(g, kListViewport);
+  UseArea(g, area::kMenuList);
   g.setcolor(colour);
   g.rectangle(1, y, s.barInset + 350, y + 10);
   if (c % 20 != 1) DrawNeighbour(zv, c - 1, y);
@@ -142,20 +131,20 @@ void DrawSelectionBar(Zv& zv, std::uint8_t colour) {
     g.outtextxy(9, y + 9, title);
   }
 
-  Use(g, kItemNumberField);
+  UseArea(g, area::kItemNumberField);
   g.clearviewport();
   g.setcolor(15);
   g.outtextxy(10, 11, std::to_string(c) + ".");
-  Use(g, kTitleField);
+  UseArea(g, area::kTitleField);
   g.clearviewport();
   DrawText(zv, title, 3, 11, kBarTitle, 15);
-  Use(g, kMainWindow);
+  UseArea(g, area::kMainWindow);
   g.setcolor(s.normalColour);
 }
 
 void DrawArticlePage(Zv& zv) {
   Graphics& g = zv.m.gfx;
-  Use(g, kArticleWindow);
+  UseArea(g, area::kArticleWindow);
   // The page-wipe switch asks for the comb wipe here; until that effect exists the window is
   // cleared whatever the switch says.
   g.clearviewport();

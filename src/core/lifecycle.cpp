@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/catalogue.h"
+#include "content/screen_layout.h"
 #include "core/resources.h"
 #include "gif/show_picture.h"
 #include "platform/cp437.h"
@@ -91,8 +92,8 @@ int StartUpAndRun(Zv& zv) {
   m.keys.SetBreakChecking(false);                      // 15
   ResetReaderState(zv);                                // 16
   zv.lines.Clear();                                    // 18
-  m.gfx.setviewport(0, 0, m.gfx.getmaxx(), m.gfx.getmaxy(), false);  // 19
-  m.gfx.setviewport(136, 181, 498, 401, false);        // 20
+  UseArea(m.gfx, area::kWholeScreen);                 // 19
+  UseArea(m.gfx, area::kMenuList);                    // 20
   RunMainMenu(zv);                                     // 21
   m.gfx.closegraph();                                  // 23
   m.console.textmode(Console::kC80);                   // 25

@@ -5,13 +5,12 @@
 
 #include "content/article_store.h"
 #include "content/page_render.h"
+#include "content/screen_layout.h"
 #include "gif/show_picture.h"
 #include "ui/main_menu.h"
 
 namespace zv {
 namespace {
-
-constexpr std::uint8_t kDown = 'P', kUp = 'H', kShiftTab = 0x0F, kEnter = 13, kEsc = 27;
 
 struct Viewer {
   Zv& zv;
@@ -22,7 +21,7 @@ struct Viewer {
 
 void Button(Zv& zv, const char* picture, int x) {
   Graphics& g = zv.m.gfx;
-  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  UseArea(g, area::kWholeScreen);
   ShowPicture(zv, picture, false, x, 462, false);
 }
 
@@ -44,15 +43,9 @@ void PageUp(Viewer& v) {
   Button(v.zv, "fel.gif", 0);
 }
 
-struct KeyRow {
-  std::uint8_t key;
-  Match match;
-  void (*act)(Viewer&);
-};
-
-const std::array<KeyRow, 9> kViewerRows = {{
-    {kDown, Match::kExact, PageDown},
-    {kUp, Match::kExact, PageUp},
+const std::array<KeyRow<Viewer>, 9> kViewerRows = {{
+    {key::kDown, Match::kExact, PageDown},
+    {key::kUp, Match::kExact, PageUp},
     {'V', Match::kUpperCase, [](Viewer& v) { v.zv.state.driveLights = !v.zv.state.driveLights; }},
     {'W', Match::kUpperCase, [](Viewer& v) { v.zv.state.diskActivity = !v.zv.state.diskActivity; }},
     {'T', Match::kUpperCase, [](Viewer& v) { v.zv.state.pageWipe = !v.zv.state.pageWipe; }},
@@ -62,16 +55,16 @@ const std::array<KeyRow, 9> kViewerRows = {{
        v.zv.state.highlightColour += 1;
        DrawArticlePage(v.zv);
      }},
-    {kShiftTab, Match::kExact, [](Viewer& v) { QuickExit(v.zv); }},
-    {kEsc, Match::kExact, [](Viewer& v) { v.done = true; }},
-    {kEnter, Match::kExact, [](Viewer& v) { v.done = true; }},
+    {key::kShiftTab, Match::kExact, [](Viewer& v) { QuickExit(v.zv); }},
+    {key::kEsc, Match::kExact, [](Viewer& v) { v.done = true; }},
+    {key::kEnter, Match::kExact, [](Viewer& v) { v.done = true; }},
 }};
 
 }  // namespace
 
 void RunArticleViewer(Zv& zv) {
   Graphics& g = zv.m.gfx;
-  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  UseArea(g, area::kWholeScreen);
   const ImageBlock leftButton = g.getimage(0, 462, 18, 479);
   const ImageBlock rightButton = g.getimage(621, 462, 638, 479);
   ShowPicture(zv, "fel.gif", false, 0, 462, false);
@@ -87,18 +80,17 @@ void RunArticleViewer(Zv& zv) {
   while (!v.done) {
     DrawPageCounter(zv, v.page, pages);
     v.key = zv.m.keys.getch();
-    for (const KeyRow& row : kViewerRows)
-      if (Matches(v.key, row.key, row.match)) row.act(v);
+    RunKeyRows(kViewerRows, v);
   }
 
   // The counter field is still the viewport the last pass left.
   g.clearviewport();
   g.setcolor(zv.state.normalColour);
   zv.lines.Clear();
-  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  UseArea(g, area::kWholeScreen);
   g.putimage(0, 462, leftButton);
   g.putimage(621, 462, rightButton);
-  g.setviewport(19, 104, 620, 461, true);
+  UseArea(g, area::kMainWindow);
   g.clearviewport();
   DrawMenuPage(zv);
   DrawSelectionBar(zv, zv.state.frameColour);

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "content/page_render.h"
+#include "content/screen_layout.h"
 #include "core/lifecycle.h"
 #include "gif/show_picture.h"
 #include "ui/article_viewer.h"
 
 namespace zv {
 namespace {
-
-constexpr std::uint8_t kDown = 'P', kUp = 'H', kLeft = 'K', kRight = 'M', kShiftTab = 0x0F, kEnter = 13, kEsc = 27;
 
 struct Pass {
   Zv& zv;
@@ -27,12 +26,12 @@ enum class Side { kLeft, kRight };
 void PressPageButton(Zv& zv, Side side, const std::function<void(ReaderState&)>& change) {
   Graphics& g = zv.m.gfx;
   const int x = side == Side::kRight ? 621 : 0;
-  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  UseArea(g, area::kWholeScreen);
   const ImageBlock saved = g.getimage(x, 462, x + (side == Side::kRight ? 17 : 18), 479);
   ShowPicture(zv, side == Side::kRight ? "jobbra.gif" : "balra.gif", false, x, 462, false);
   change(zv.state);
   DrawMenuPage(zv);
-  g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), false);
+  UseArea(g, area::kWholeScreen);
   g.putimage(x, 462, saved);
 }
 
@@ -82,7 +81,7 @@ void ShowSectionPicture(Zv& zv) {
   const int slot = zv.catalogue.numbers[zv.state.currentItem];
   if (slot >= 1 && slot <= 15) ShowPicture(zv, zv.sectionPictures[slot], false, 0, 0, false);
   zv.m.keys.getch();
-  g.setviewport(19, 104, 620, 461, true);
+  UseArea(g, area::kMainWindow);
   g.clearviewport();
   DrawMenuPage(zv);
   DrawSelectionBar(zv, zv.state.frameColour);
@@ -109,36 +108,29 @@ void FrameUp(Pass& p) {
   DrawSelectionBar(p.zv, p.zv.state.frameColour);
 }
 
-struct KeyRow {
-  std::uint8_t key;
-  Match match;
-  void (*act)(Pass&);
-};
-
 // The rows after the key is read, in the order a pass runs them. A key matches one row at
-// most; the steps that run in every pass stand between them (key 0 here), so the order counts.
-constexpr std::uint8_t kEveryPass = 0;
-const std::array<KeyRow, 13> kMenuRows = {{
-    {kDown, Match::kExact, Down},
-    {kUp, Match::kExact, Up},
-    {kLeft, Match::kExact, Left},
-    {kRight, Match::kExact, Right},
-    {kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }},
+// most; the steps that run in every pass stand between them, so the order counts.
+const std::array<KeyRow<Pass>, 13> kMenuRows = {{
+    {key::kDown, Match::kExact, Down},
+    {key::kUp, Match::kExact, Up},
+    {key::kLeft, Match::kExact, Left},
+    {key::kRight, Match::kExact, Right},
+    {key::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }},
     {'V', Match::kUpperCase, [](Pass& p) { p.zv.state.driveLights = !p.zv.state.driveLights; }},
     {'W', Match::kUpperCase, [](Pass& p) { p.zv.state.diskActivity = !p.zv.state.diskActivity; }},
     {'T', Match::kUpperCase, [](Pass& p) { p.zv.state.pageWipe = !p.zv.state.pageWipe; }},
     {kEveryPass, Match::kExact, [](Pass& p) { DrawSelectionBar(p.zv, p.zv.state.frameColour); }},
     {'C', Match::kUpperCase, ColoursUp},
     {'L', Match::kUpperCase, FrameUp},
-    {kEnter, Match::kExact, OpenCurrentItem},
-    {kEsc, Match::kExact, [](Pass& p) { p.done = true; }},
+    {key::kEnter, Match::kExact, OpenCurrentItem},
+    {key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }},
 }};
 
 }  // namespace
 
 void DrawPageCounter(Zv& zv, int page, const std::string& pages) {
   Graphics& g = zv.m.gfx;
-  g.setviewport(125, 464, 194, 477, false);
+  UseArea(g, area::kPageCounterField);
   g.clearviewport();
   g.setcolor(zv.state.normalColour);
   g.outtextxy(10, 11, std::to_string(page) + "/" + pages);
@@ -162,8 +154,7 @@ void RunMainMenu(Zv& zv) {
   while (!pass.done) {
     DrawPageCounter(zv, zv.state.pageNumber, "6");
     pass.key = zv.m.keys.getch();
-    for (const KeyRow& row : kMenuRows)
-      if (row.key == kEveryPass || Matches(pass.key, row.key, row.match)) row.act(pass);
+    RunKeyRows(kMenuRows, pass);
   }
   zv.m.keys.SetQuitAsQuickExit(false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/zv.h"
 
@@ -21,6 +23,28 @@ enum class Match { kExact, kUpperCase };
 constexpr bool Matches(std::uint8_t key, std::uint8_t row, Match match) {
   if (match == Match::kUpperCase && key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
   return key == row;
+}
+
+// The key bytes the two loops act on (the extended keys by their scan codes).
+namespace key {
+constexpr std::uint8_t kDown = 'P', kUp = 'H', kLeft = 'K', kRight = 'M', kShiftTab = 0x0F, kEnter = 13, kEsc = 27;
+}  // namespace key
+
+// One row of a loop's key table: the key, how it is matched and what it does. A row whose key
+// is kEveryPass runs in every pass, wherever it stands in the table.
+constexpr std::uint8_t kEveryPass = 0;
+template <class Pass>
+struct KeyRow {
+  std::uint8_t key;
+  Match match;
+  void (*act)(Pass&);
+};
+
+// The rows after a pass's key has been read, in their order.
+template <class Pass, std::size_t N>
+void RunKeyRows(const std::array<KeyRow<Pass>, N>& rows, Pass& pass) {
+  for (const KeyRow<Pass>& row : rows)
+    if (row.key == kEveryPass || Matches(pass.key, row.key, row.match)) row.act(pass);
 }
 
 }  // namespace zv

@@ -1,6 +1,5 @@
 #pragma once
-// A program file made to order: a few bytes of image, then a catalogue text and an article
-// store as the container's entries 2 and 3, with the directory pointing at them.
+// The test machine with a program file made to order (see TestMachine::InstallProgram).
 
 #include <string>
 
@@ -13,16 +12,9 @@ namespace zv::test {
 struct ContentMachine {
   TestMachine t;
   Zv zv{t.machine};
-  std::vector<ResourceEntry> entries;
 
-  // Writes zedo#1.exe with this catalogue text and store (and a short tail entry after them).
   void InstallProgram(const std::string& catalogue, const std::string& store) {
-    entries = {{"", 10}, {"", static_cast<std::int32_t>(catalogue.size())}, {"", static_cast<std::int32_t>(store.size())},
-               {"x.gif", 6}};
-    const std::string file = std::string(10, 'I') + catalogue + store + "GIF87a";
-    t.WriteFile("zedo#1.exe", file);
-    zv.resources.entries = entries;
-    zv.resources.programFileSize = static_cast<std::int32_t>(file.size());
+    t.InstallProgram(zv, catalogue, store);
   }
 };
 

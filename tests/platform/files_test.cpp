@@ -9,11 +9,6 @@
 namespace zv::test {
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(Files, NamesMatchWithoutRegardToCase) {
   TestMachine t;
   t.WriteFile("ZV.CFG", "1234");
@@ -24,7 +19,7 @@ TEST(Files, NamesMatchWithoutRegardToCase) {
   const std::string text = "rewritten";
   file.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   file.Close();
-  EXPECT_EQ(Slurp(t.dir / "ZV.CFG"), "rewritten");
+  EXPECT_EQ(ReadFile(t.dir / "ZV.CFG"), "rewritten");
   EXPECT_FALSE(std::filesystem::exists(t.dir / "zv.cfg") && std::filesystem::exists(t.dir / "ZV.CFG") &&
                !std::filesystem::equivalent(t.dir / "zv.cfg", t.dir / "ZV.CFG"))
       << "a second file of another case was made";
@@ -77,13 +72,13 @@ TEST(Files, ReplacingAFileLeavesNoTemporaryBehind) {
   t.WriteFile("zv_set.ini", "old");
   const std::string text = "new";
   t.machine.files.ReplaceWhole("ZV_SET.INI", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 3));
-  EXPECT_EQ(Slurp(t.dir / "zv_set.ini"), "new");
+  EXPECT_EQ(ReadFile(t.dir / "zv_set.ini"), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir), {}), 1);
 
   ::chmod((t.dir / "zv_set.ini").c_str(), 0444);
   EXPECT_THROW(t.machine.files.ReplaceWhole("zv_set.ini", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 3)),
                RunTimeError);
-  EXPECT_EQ(Slurp(t.dir / "zv_set.ini"), "new");
+  EXPECT_EQ(ReadFile(t.dir / "zv_set.ini"), "new");
 }
 
 }  // namespace

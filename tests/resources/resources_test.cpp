@@ -14,11 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The fixture issue packed once, behind a program image of its own.
 struct FixtureProgram {
   pack::Packed packed;
@@ -70,7 +65,7 @@ class ResourcesTest : public ::testing::Test {
     const auto& entries = zv.resources.entries;
     for (int k = 1; k <= static_cast<int>(entries.size()); ++k) {
       if (entries[k - 1].name.empty()) continue;
-      EXPECT_EQ(Slurp(t.dir / std::string(entries[k - 1].name)), Fixture().Entry(zv.resources, k)) << entries[k - 1].name;
+      EXPECT_EQ(ReadFile(t.dir / std::string(entries[k - 1].name)), Fixture().Entry(zv.resources, k)) << entries[k - 1].name;
     }
   }
 
@@ -137,7 +132,7 @@ TEST_F(ResourcesTest, CopiesWholeBlocksAndThenTheTailByteByByte) {
   } cases[] = {{10, "fel_ins.gif", "896 Byte."}, {1, "zv_alap6.gif", "30483 Byte."}, {45, "file_id.diz", "356 Byte."}};
   for (const auto& c : cases) {
     ExtractEntry(zv, c.name, c.entry);
-    EXPECT_EQ(Slurp(t.dir / c.name), Fixture().Entry(zv.resources, c.entry)) << c.name;
+    EXPECT_EQ(ReadFile(t.dir / c.name), Fixture().Entry(zv.resources, c.entry)) << c.name;
     EXPECT_EQ(t.ConsoleRow(6), std::string(43, ' ') + c.progress);
   }
 }

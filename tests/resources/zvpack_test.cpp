@@ -6,16 +6,13 @@
 #include "pack.h"
 #include "platform/bgi_driver.h"
 #include "platform/stroke_font.h"
+#include "test_machine.h"
 
 namespace zv::pack {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadFile;
 
 void Spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
@@ -29,7 +26,7 @@ class IssueCopy {
   }
   ~IssueCopy() { fs::remove_all(dir); }
   void Replace(const std::string& file, const std::string& from, const std::string& to) const {
-    std::string text = Slurp(dir / file);
+    std::string text = ReadFile(dir / file);
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     Spit(dir / file, text.replace(at, from.size(), to));

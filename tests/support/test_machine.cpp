@@ -86,6 +86,22 @@ void TestMachine::InstallFixtureProgram(Zv& zv, bool extracted) {
   }
 }
 
+void TestMachine::InstallProgram(Zv& zv, const std::string& catalogue, const std::string& store) {
+  programEntries_ = {{"", 10},
+                     {"", static_cast<std::int32_t>(catalogue.size())},
+                     {"", static_cast<std::int32_t>(store.size())},
+                     {"x.gif", 6}};
+  const std::string file = std::string(10, 'I') + catalogue + store + "GIF87a";
+  WriteFile("zedo#1.exe", file);
+  zv.resources.entries = programEntries_;
+  zv.resources.programFileSize = static_cast<std::int32_t>(file.size());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 Box TestMachine::BoxOf(std::uint8_t colour) const {
   Box b{Screen::kWidth, Screen::kHeight, -1, -1};
   for (int y = 0; y < Screen::kHeight; ++y)

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/headless_host.h"
+#include "core/resources.h"
 #include "platform/machine.h"
 
 namespace zv {
@@ -15,6 +17,9 @@ struct Zv;
 }
 
 namespace zv::test {
+
+// A file's bytes (empty when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
 
 struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // empty when right < left
@@ -40,6 +45,9 @@ class TestMachine {
   // behind it, and the context's resource directory pointing at it. With `extracted`, the 48
   // resource files are already copied out.
   void InstallFixtureProgram(Zv& zv, bool extracted = true);
+  // zedo#1.exe made to order: 10 bytes of image, then this catalogue text and article store as
+  // the container's entries 2 and 3, and a short picture entry behind them.
+  void InstallProgram(Zv& zv, const std::string& catalogue, const std::string& store);
 
   // Screen coordinates of every pixel of a colour, as their bounding box and count.
   Box BoxOf(std::uint8_t colour) const;
@@ -49,6 +57,7 @@ class TestMachine {
 
  private:
   std::filesystem::path MakeDirectory();
+  std::vector<ResourceEntry> programEntries_;
 };
 
 }  // namespace zv::test

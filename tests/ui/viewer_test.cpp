@@ -22,14 +22,10 @@ struct Articles : MainPhase {
       catalogue += CatalogueLine("Cikk " + std::to_string(n), 'C', std::to_string(text.size()));
     }
     catalogue.resize(catalogue.size() - 2);
-    entries = {{"", 10}, {"", static_cast<std::int32_t>(catalogue.size())}, {"", static_cast<std::int32_t>(store.size())}};
-    t.WriteFile("zedo#1.exe", std::string(10, 'I') + catalogue + store);
-    zv.resources.entries = entries;
-    zv.resources.programFileSize = static_cast<std::int32_t>(10 + catalogue.size() + store.size());
+    t.InstallProgram(zv, catalogue, store);
     LoadCatalogue(zv, "zedo#1.exe");
     ResetReaderState(zv);
   }
-  std::vector<ResourceEntry> entries;
 };
 
 TEST(ArticleViewer, PagesTwentyLinesAtATime) {
