@@ -11,7 +11,7 @@
 #include "core/resources.h"
 #include "core/zv.h"
 #include "pack.h"
-#include "platform/headless_host.h"
+#include "platform/host/headless_host.h"
 
 namespace zv {
 namespace {

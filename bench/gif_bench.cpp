@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "gif/gif_picture.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
 
 namespace zv {
 namespace {
@@ -85,16 +85,16 @@ void BM_Ours(benchmark::State& state, const Picture& p) {
   HeadlessHost host(clock);
   Machine machine(clock, host, p.path.parent_path());
   machine.screen.mode = DisplayMode::kGraphics;
-  GifSettings settings;
+  std::uint16_t strip = 0;
   const std::string name = p.path.filename().string();
   for (auto _ : state) {
-    auto picture = GifPicture::open(machine, settings, name, false, 0, 0, false);
+    auto picture = GifPicture::open(machine.files, machine.gfx, strip, name, false, 0, 0, false);
     picture->draw();
     if (picture->status() != GifStatus::kOk) {
       state.SkipWithError(("status " + std::to_string(static_cast<int>(picture->status()))).c_str());
       return;
     }
-    GifPicture::dispose(picture);
+    picture.reset();
   }
   state.counters["pixels/s"] =
       benchmark::Counter(static_cast<double>(p.pixels * state.iterations()), benchmark::Counter::kIsRate);

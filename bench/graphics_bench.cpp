@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/bgi_driver.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/sdl_host.h"
+#include "platform/video/bgi_driver.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
+#include "platform/host/sdl_host.h"
 
 namespace zv {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/sdl_audio.h"
-#include "platform/sound_capture_output.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
+#include "platform/host/sdl_audio.h"
+#include "platform/sound/sound_capture_output.h"
 
 namespace {
 

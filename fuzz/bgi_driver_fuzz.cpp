@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/bgi_driver.h"
+#include "platform/video/bgi_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

@@ -17,7 +17,7 @@
 
 #include "gif/buffered_stream.cpp"
 #include "gif/gif_picture.cpp"
-#include "platform/headless_host.h"
+#include "platform/host/headless_host.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static zv::Machine machine(clock, host, Directory());
   host.SetTimeLimit(std::numeric_limits<zv::Micros>::max());
   machine.screen.mode = zv::DisplayMode::kGraphics;
-  zv::GifSettings settings;
-  auto picture = zv::GifPicture::open(machine, settings, "FUZZ", true, 3, 5, true);
+  std::uint16_t strip = 0;
+  auto picture = zv::GifPicture::open(machine.files, machine.gfx, strip, "FUZZ", true, 3, 5, true);
   picture->draw();
   const auto status = static_cast<int>(picture->status());
-  zv::GifPicture::dispose(picture);
+  picture.reset();
   if (status < 0 || status > 10 || status == 6) __builtin_trap();
   return 0;
 }

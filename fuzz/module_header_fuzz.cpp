@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/sound_capture_output.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
+#include "platform/sound/sound_capture_output.h"
 
 namespace {
 

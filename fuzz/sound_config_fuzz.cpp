@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/sound_capture_output.h"
-#include "platform/sound_settings.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
+#include "platform/sound/sound_capture_output.h"
+#include "platform/sound/sound_settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/stroke_font.h"
+#include "platform/video/stroke_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;

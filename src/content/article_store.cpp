@@ -1,14 +1,9 @@
 #include "content/article_store.h"
 
-#include "core/lifecycle.h"
-#include "platform/cp437.h"
+#include "core/exits.h"
+#include "platform/dos/cp437.h"
 
 namespace zv {
-
-void LineBuffer::Clear() {
-  for (auto& line : lines) line.clear();
-  count = 0;
-}
 
 void LoadArticle(Zv& zv, std::string_view fileName) {
   LineBuffer& buffer = zv.lines;
@@ -19,7 +14,7 @@ void LoadArticle(Zv& zv, std::string_view fileName) {
   // The texts follow one another in catalogue order; picture items have none.
   std::uint32_t offset = 0;
   for (int n = 1; n < zv.state.currentItem; ++n)
-    if (zv.catalogue.kinds[n] != 'P') offset += static_cast<std::uint16_t>(zv.catalogue.numbers[n]);
+    if (zv.catalogue.kinds[n] != ItemKind::kPicture) offset += static_cast<std::uint16_t>(zv.catalogue.numbers[n]);
   file.Seek(static_cast<std::int64_t>(zv.resources.EntryOffset(3)) + offset);
 
   int i = 1;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/number.h"
-#include "core/lifecycle.h"
-#include "platform/cp437.h"
+#include "core/exits.h"
+#include "platform/dos/cp437.h"
 
 namespace zv {
 namespace {
@@ -101,12 +101,12 @@ void LoadCatalogue(Zv& zv, std::string_view fileName) {
   Catalogue& c = zv.catalogue;
   for (int n = 1; n <= Catalogue::kEntries; ++n) {
     std::string title;
-    for (int i = 0; i < 44; ++i) title.push_back(static_cast<char>(file.ReadByte()));
+    for (std::size_t i = 0; i < Catalogue::kTitleLength; ++i) title.push_back(static_cast<char>(file.ReadByte()));
     c.titles[n] = title;
     std::uint8_t last = 0;
     for (int i = 0; i < 12; ++i) last = file.ReadByte();
     if (last != '"') FatalMessage(zv, "Súlyos hiba!"_cp);
-    c.kinds[n] = static_cast<char>(file.ReadByte());
+    c.kinds[n] = static_cast<ItemKind>(file.ReadByte());
     std::string number;
     for (std::uint8_t b = file.ReadByte(); b != '"'; b = file.ReadByte())
       if (b != ' ') number.push_back(static_cast<char>(b));

@@ -156,4 +156,12 @@ void DrawArticlePage(Zv& zv) {
   }
 }
 
+void DrawPageCounter(Zv& zv, int page, const std::string& pages) {
+  Graphics& g = zv.m.gfx;
+  UseArea(g, area::kPageCounterField);
+  g.clearviewport();
+  g.setcolor(zv.state.normalColour);
+  g.outtextxy(10, 11, std::to_string(page) + "/" + pages);
+}
+
 }  // namespace zv

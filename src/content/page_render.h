@@ -3,6 +3,7 @@
 // status line's fields, and the article page, with their markup bytes.
 
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -16,5 +17,8 @@ constexpr std::uint8_t kHighlight = 0xF4, kBase = 0xF5, kColour = 0xAE, kPicture
 void DrawMenuPage(Zv& zv);
 void DrawSelectionBar(Zv& zv, std::uint8_t colour);
 void DrawArticlePage(Zv& zv);
+
+// The page counter of the status line: the page's digits, "/" and the number of pages.
+void DrawPageCounter(Zv& zv, int page, const std::string& pages);
 
 }  // namespace zv

@@ -1,8 +1,9 @@
 #pragma once
 // The main phase's screen areas (640x480, screen coordinates) and whether drawing in them is
-// clipped. Every screen of the magazine sets its viewport from this table.
+// clipped, and the buttons and icons of the status line. Every screen of the magazine sets its
+// viewport from this table.
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace zv {
 
@@ -22,5 +23,21 @@ constexpr ScreenArea kTitleField{210, 464, 550, 477, false};
 }  // namespace area
 
 inline void UseArea(Graphics& g, const ScreenArea& a) { g.setviewport(a.x1, a.y1, a.x2, a.y2, a.clip); }
+
+// A rectangle of the screen, its corners included.
+struct ScreenBox {
+  int x1, y1, x2, y2;
+};
+
+inline ImageBlock SaveBox(Graphics& g, const ScreenBox& b) { return g.getimage(b.x1, b.y1, b.x2, b.y2); }
+
+// The status line's buttons at its two ends: the menu's page buttons, which the viewer covers
+// with its up and down buttons for as long as it is open. The down button stands one column
+// right of the page button's place.
+namespace button {
+constexpr ScreenBox kLeft{0, 462, 18, 479};
+constexpr ScreenBox kRight{621, 462, 638, 479};
+constexpr int kViewerDownX = 622;
+}  // namespace button
 
 }  // namespace zv

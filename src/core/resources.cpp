@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/zv.h"
-#include "platform/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace zv {
 namespace {
@@ -29,12 +29,6 @@ std::int32_t ResourceDirectory::TailSize(int k) const {
   std::int32_t sum = 0;
   for (int i = std::max(k + 1, 1); i <= static_cast<int>(entries.size()); ++i) sum += entries[i - 1].size;
   return sum;
-}
-
-std::filesystem::path RunningProgramPath() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : path;
 }
 
 void MeasureProgramFile(Zv& zv) {

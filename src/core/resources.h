@@ -13,6 +13,10 @@ namespace zv {
 
 struct Zv;
 
+// The program file, under its fixed name in the current directory: the catalogue and the
+// articles are read out of it.
+inline constexpr std::string_view kProgramFileName = "zedo#1.exe";
+
 struct ResourceEntry {
   std::string_view name;  // empty for the catalogue and the article store, read in place
   std::int32_t size = 0;
@@ -31,9 +35,6 @@ struct ResourceDirectory {
   std::int32_t TailSize(int k) const;  // the sizes of the entries behind k
   std::int32_t EntryOffset(int k) const { return programFileSize - TailSize(k) - EntrySize(k); }
 };
-
-// The running program's own file, from the operating system's record of it.
-std::filesystem::path RunningProgramPath();
 
 // Measures the program file named in the directory, before the start-up sequence; a failure
 // is the run-time error report.

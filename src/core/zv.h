@@ -4,15 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "content/article_store.h"
-#include "content/catalogue.h"
 #include "core/resources.h"
-#include "gif/gif_picture.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 
 namespace zv {
 
@@ -40,6 +36,40 @@ struct SoundState {
   std::int16_t effectChannel = 0;          // 0 or 1
 };
 
+// The kind letter of a catalogue entry. The catalogue may hold any other letter; the menu
+// opens nothing for it.
+enum class ItemKind : char {
+  kArticle = 'C',
+  kRestricted = 'B',  // shown only past the warning and the code word
+  kPicture = 'P',     // a section picture; its number is a slot of the picture table
+  kArticleR = 'R',    // an article too, as the menu treats it
+};
+
+// The table of contents: 119 entries of title, kind and number.
+struct Catalogue {
+  static constexpr int kEntries = 119;
+  static constexpr std::size_t kTitleLength = 44;
+  // Indexed by the catalogue number 1-119; 0 is unused.
+  std::array<std::string, kEntries + 1> titles;  // the 44-byte field, trailing blanks and all
+  std::array<ItemKind, kEntries + 1> kinds{};
+  // For a picture its slot, for every other kind the length of its text in the article store.
+  std::array<std::int16_t, kEntries + 1> numbers{};
+};
+
+// The line buffer the article page and the export work from: 328 short lines of up to 76
+// characters, and the number of lines of the article.
+struct LineBuffer {
+  static constexpr int kLines = 328;
+  static constexpr std::size_t kLineLength = 76;
+  std::array<std::string, kLines + 1> lines;  // 1-328; 0 is unused
+  std::int16_t count = 0;                      // 0-327
+
+  void Clear() {
+    for (auto& line : lines) line.clear();
+    count = 0;
+  }
+};
+
 // Picture names of the catalogue's picture items, by slot 1-15 (slot 0 unused).
 using SectionPictureTable = std::array<std::string, 16>;
 
@@ -54,8 +84,8 @@ struct Zv {
   ResourceDirectory resources;
   Catalogue catalogue;
   LineBuffer lines;
-  std::int16_t firstLine = 1;  // the article line at the top of the viewer's page
-  GifSettings gif;  // the decoder's origin, palette choice and palette-strip position
+  std::int16_t firstLine = 1;       // the article line at the top of the viewer's page
+  std::uint16_t paletteStrip = 0;   // columns of the loading screen's palette strip drawn so far
   // The device of the sound kit (m.kit) that the sound calls go to, once the kit has started.
   SoundDevice* soundDevice = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/dos/files.h"
 
 namespace zv {
 

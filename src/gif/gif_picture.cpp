@@ -35,30 +35,33 @@ std::string_view GifStatusText(GifStatus status) {
   return "unknown status";
 }
 
-GifPicture::GifPicture(Key, Machine& machine, GifSettings& settings) : machine_(machine), settings_(settings) {}
+GifPicture::GifPicture(Key, Graphics& gfx, std::uint16_t& stripPosition, bool applyPalette, int x, int y)
+    : gfx_(gfx),
+      stripPosition_(stripPosition),
+      applyPalette_(applyPalette),
+      x_(static_cast<std::int16_t>(x)),
+      y_(static_cast<std::int16_t>(y)) {}
 
-std::unique_ptr<GifPicture> GifPicture::open(Machine& machine, GifSettings& settings, std::string_view name,
-                                             bool applyPalette, int x, int y, bool darkenFirst) {
+std::unique_ptr<GifPicture> GifPicture::open(Files& files, Graphics& gfx, std::uint16_t& stripPosition,
+                                             std::string_view name, bool applyPalette, int x, int y,
+                                             bool darkenFirst) {
   if (darkenFirst)
-    for (const int entry : {8, 9, 10, 12, 15}) machine.gfx.setrgbpalette(entry, 0, 0, 0);
+    for (const int entry : {8, 9, 10, 12, 15}) gfx.setrgbpalette(entry, 0, 0, 0);
 
   // Every field starts cleared.
-  auto picture = std::make_unique<GifPicture>(Key{}, machine, settings);
+  auto picture = std::make_unique<GifPicture>(Key{}, gfx, stripPosition, applyPalette, x, y);
 
   // The name is a 255-character string, ".gif" included.
   std::string fileName(name.substr(0, kMaxNameLength));
   if (fileName.find('.') == std::string::npos) fileName += ".gif";
   if (fileName.size() > kMaxNameLength) fileName.resize(kMaxNameLength);
 
-  settings.applyPalette = applyPalette;
-  settings.x = static_cast<std::int16_t>(x);
-  settings.y = static_cast<std::int16_t>(y);
-  picture->ReadHeaders(fileName);
+  picture->ReadHeaders(files, fileName);
   return picture;
 }
 
-void GifPicture::ReadHeaders(std::string_view fileName) {
-  stream_.Open(machine_.files, fileName);
+void GifPicture::ReadHeaders(const Files& files, std::string_view fileName) {
+  stream_.Open(files, fileName);
 
   std::array<std::uint8_t, 6> header{};
   stream_.Read(header);
@@ -113,12 +116,12 @@ std::span<const std::uint8_t> GifPicture::colourTable() const {
 void GifPicture::draw() {
   // A row that does not fit the row buffer cannot be collected: the picture is refused whole.
   if (imageWidth_ > kRowBufferSize) return;
-  if (settings_.applyPalette) ApplyPalette();
+  if (applyPalette_) ApplyPalette();
   if (StartCodeStream()) Decode();
 }
 
 void GifPicture::ApplyPalette() {
-  Graphics& g = machine_.gfx;
+  Graphics& g = gfx_;
   const auto set = [&g](int entry, const ColourTable& table) {
     const std::uint8_t* rgb = &table[static_cast<std::size_t>(entry) * 3];
     g.setrgbpalette(entry, rgb[0] >> 2, rgb[1] >> 2, rgb[2] >> 2);
@@ -127,7 +130,7 @@ void GifPicture::ApplyPalette() {
     for (int i = 0; i < colourCount_; ++i) set(i, localTable_);
     return;
   }
-  std::uint16_t& strip = settings_.stripPosition;
+  std::uint16_t& strip = stripPosition_;
   for (int i = 0; i < colourCount_; ++i) {
     if (i != 14 && i != 15) set(i, globalTable_);
     g.setcolor(static_cast<std::uint8_t>(i));
@@ -316,8 +319,8 @@ void GifPicture::Decode() {
 }
 
 void GifPicture::DrawRow() {
-  Graphics& g = machine_.gfx;
-  const int x = settings_.x, y = settings_.y + currentRow_;
+  Graphics& g = gfx_;
+  const int x = x_, y = y_ + currentRow_;
   for (int i = 0; i < imageWidth_; ++i) g.putpixel(x + i, y, row_[static_cast<std::size_t>(i)]);
   AdvanceRow();
 }

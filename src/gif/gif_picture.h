@@ -15,18 +15,10 @@
 #include <string_view>
 
 #include "gif/buffered_stream.h"
-#include "platform/machine.h"
+#include "platform/dos/files.h"
+#include "platform/video/graphics.h"
 
 namespace zv {
-
-// What the decoder keeps between pictures. The origin and the palette choice are taken by
-// `open` and used by the next `draw`, so a second picture must not be opened between another
-// one's `open` and `draw`. The strip position only grows during a run.
-struct GifSettings {
-  std::int16_t x = 0, y = 0;
-  bool applyPalette = false;
-  std::uint16_t stripPosition = 0;  // columns of the palette strip drawn so far
-};
 
 enum class GifStatus : std::uint16_t {
   kOk = 0,
@@ -52,14 +44,14 @@ class GifPicture {
 
   // Darkens palette entries 8, 9, 10, 12 and 15 first when asked, then reads the file up to
   // its image data. A name without any point gets ".gif"; a name with a path separator or a
-  // drive is refused by the file layer, so it reads as a missing file.
-  static std::unique_ptr<GifPicture> open(Machine& machine, GifSettings& settings, std::string_view name,
-                                          bool applyPalette, int x, int y, bool darkenFirst);
+  // drive is refused by the file layer, so it reads as a missing file. `stripPosition` counts
+  // the columns of the palette strip drawn so far; it only grows during a run.
+  static std::unique_ptr<GifPicture> open(Files& files, Graphics& gfx, std::uint16_t& stripPosition,
+                                          std::string_view name, bool applyPalette, int x, int y,
+                                          bool darkenFirst);
   // Applies the palette if `open` was asked to, decodes the image and draws it with its
-  // top-left pixel at the origin `open` took.
+  // top-left pixel at (x, y) of the viewport. Freeing the picture closes its file.
   void draw();
-  // Closes the file and frees the picture.
-  static void dispose(std::unique_ptr<GifPicture>& picture) { picture.reset(); }
 
   GifStatus status() const { return status_; }
   std::uint16_t width() const { return imageWidth_; }
@@ -68,14 +60,14 @@ class GifPicture {
   // table when it has one, else the global one.
   std::span<const std::uint8_t> colourTable() const;
 
-  GifPicture(Key, Machine& machine, GifSettings& settings);
+  GifPicture(Key, Graphics& gfx, std::uint16_t& stripPosition, bool applyPalette, int x, int y);
   GifPicture(const GifPicture&) = delete;
   GifPicture& operator=(const GifPicture&) = delete;
 
  private:
   using ColourTable = std::array<std::uint8_t, 256 * 3>;
 
-  void ReadHeaders(std::string_view fileName);
+  void ReadHeaders(const Files& files, std::string_view fileName);
   void ApplyPalette();
   bool StartCodeStream();
   void Decode();
@@ -83,8 +75,10 @@ class GifPicture {
   void DrawRow();
   void AdvanceRow();
 
-  Machine& machine_;
-  GifSettings& settings_;
+  Graphics& gfx_;
+  std::uint16_t& stripPosition_;
+  const bool applyPalette_;
+  const std::int16_t x_, y_;
   BufferedStream stream_;
 
   // The headers, as the file has them.

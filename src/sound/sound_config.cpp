@@ -1,11 +1,22 @@
 #include "sound/sound_config.h"
 
+#include <string>
+
 #include "sound/sound_setup.h"
 
 namespace zv {
 
+void SoundFailure(Zv& zv, int code) {
+  SoundKit& kit = zv.m.kit;
+  kit.CloseSoundSystem();
+  zv.m.console.textmode(Console::kC80);
+  zv.m.console.WriteLine("MIDAS Error: " + std::string(SoundMessage(code)));
+  if (kit.problemCode() == code && !kit.problem().empty()) zv.m.console.WriteLine(kit.problem());
+  throw ProgramExit{0};
+}
+
 void CheckSound(Zv& zv, int code) {
-  if (code != 0) zv.m.kit.SoundFailure(code);
+  if (code != 0) SoundFailure(zv, code);
 }
 
 void StartSound(Zv& zv) {

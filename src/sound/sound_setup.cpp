@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_devices.h"
+#include "platform/sound/sound_devices.h"
 
 namespace zv {
 namespace {
@@ -26,8 +26,6 @@ constexpr int kBoxTop = 11, kBoxBottom = 15;
 
 constexpr std::string_view kTitle = "MIDAS Sound System v0.40a configuration";
 constexpr std::string_view kHelp = "Use arrows to select, Enter to confirm or Esc to cancel";
-
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8;
 
 struct Key {
   std::uint8_t ch = 0;
@@ -72,11 +70,11 @@ class SetupScreen {
       Put(kFrameRight - 2, kFirstEntryRow + kVisibleEntries - 1, kScreenAttr,
           top + shown < entries.size() ? "\x19" : " ");
 
-      const Key key = ReadKey(std::nullopt);
-      if (key.ch == kEnter) return selected;
-      if (key.ch == kEsc) return std::nullopt;
-      if (key.ch == 0 && key.scan == scan::kUp && selected > 0) --selected;
-      if (key.ch == 0 && key.scan == scan::kDown && selected + 1 < entries.size()) ++selected;
+      const Key pressed = ReadKey(std::nullopt);
+      if (pressed.ch == key::kEnter) return selected;
+      if (pressed.ch == key::kEsc) return std::nullopt;
+      if (pressed.ch == 0 && pressed.scan == scan::kUp && selected > 0) --selected;
+      if (pressed.ch == 0 && pressed.scan == scan::kDown && selected + 1 < entries.size()) ++selected;
     }
   }
 
@@ -95,19 +93,19 @@ class SetupScreen {
     for (;;) {
       Fill(field, fieldRow, static_cast<int>(limit) + 1, kFieldAttr);
       Put(field, fieldRow, kFieldAttr, text);
-      const Key key = ReadKey(field + static_cast<int>(text.size()));
-      if (key.ch == kEnter) {
+      const Key pressed = ReadKey(field + static_cast<int>(text.size()));
+      if (pressed.ch == key::kEnter) {
         if (valid(text)) {
           result = text;
           break;
         }
         text.clear();
-      } else if (key.ch == kEsc) {
+      } else if (pressed.ch == key::kEsc) {
         break;
-      } else if (key.ch == kBackspace) {
+      } else if (pressed.ch == key::kBackspace) {
         if (!text.empty()) text.pop_back();
-      } else if (key.ch >= 32 && text.size() < limit) {
-        text.push_back(static_cast<char>(key.ch));
+      } else if (pressed.ch >= 32 && text.size() < limit) {
+        text.push_back(static_cast<char>(pressed.ch));
       }
     }
     ClearInside();
@@ -160,10 +158,10 @@ class SetupScreen {
     } else {
       m_.screen.cursorRow = Screen::kRows;  // below the last row: not shown
     }
-    Key key;
-    key.ch = m_.keys.getch();
-    if (key.ch == 0) key.scan = m_.keys.getch();
-    return key;
+    Key pressed;
+    pressed.ch = m_.keys.getch();
+    if (pressed.ch == 0) pressed.scan = m_.keys.getch();
+    return pressed;
   }
 
   Machine& m_;

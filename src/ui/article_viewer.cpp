@@ -7,7 +7,7 @@
 #include "content/page_render.h"
 #include "content/screen_layout.h"
 #include "gif/show_picture.h"
-#include "ui/main_menu.h"
+#include "ui/key_rows.h"
 
 namespace zv {
 namespace {
@@ -19,44 +19,46 @@ struct Viewer {
   int page = 1;
 };
 
+// The viewer's up button covers the left page button, its down button the right one.
 void Button(Zv& zv, const char* picture, int x) {
   Graphics& g = zv.m.gfx;
   UseArea(g, area::kWholeScreen);
-  ShowPicture(zv, picture, false, x, 462, false);
+  ShowPicture(zv, picture, false, x, button::kLeft.y1, false);
 }
+constexpr int kUpX = button::kLeft.x1, kDownX = button::kViewerDownX;
 
 void PageDown(Viewer& v) {
   if (v.zv.firstLine + 20 > v.zv.lines.count) return;
-  Button(v.zv, "le_ins.gif", 622);
+  Button(v.zv, "le_ins.gif", kDownX);
   v.zv.firstLine += 20;
   v.page += 1;
   DrawArticlePage(v.zv);
-  Button(v.zv, "le.gif", 622);
+  Button(v.zv, "le.gif", kDownX);
 }
 
 void PageUp(Viewer& v) {
   if (v.zv.firstLine < 20) return;
-  Button(v.zv, "fel_ins.gif", 0);
+  Button(v.zv, "fel_ins.gif", kUpX);
   v.zv.firstLine -= 20;
   v.page -= 1;
   DrawArticlePage(v.zv);
-  Button(v.zv, "fel.gif", 0);
+  Button(v.zv, "fel.gif", kUpX);
 }
 
 const std::array<KeyRow<Viewer>, 9> kViewerRows = {{
-    {key::kDown, Match::kExact, PageDown},
-    {key::kUp, Match::kExact, PageUp},
-    {'V', Match::kUpperCase, [](Viewer& v) { v.zv.state.driveLights = !v.zv.state.driveLights; }},
-    {'W', Match::kUpperCase, [](Viewer& v) { v.zv.state.diskActivity = !v.zv.state.diskActivity; }},
-    {'T', Match::kUpperCase, [](Viewer& v) { v.zv.state.pageWipe = !v.zv.state.pageWipe; }},
+    {scan::kDown, Match::kExact, PageDown},
+    {scan::kUp, Match::kExact, PageUp},
+    kDriveLightsRow<Viewer>,
+    kDiskActivityRow<Viewer>,
+    kPageWipeRow<Viewer>,
     {'C', Match::kUpperCase,
      [](Viewer& v) {
        v.zv.state.normalColour += 1;
        v.zv.state.highlightColour += 1;
        DrawArticlePage(v.zv);
      }},
-    {key::kShiftTab, Match::kExact, [](Viewer& v) { QuickExit(v.zv); }},
-    {key::kEsc, Match::kExact, [](Viewer& v) { v.done = true; }},
+    kQuickExitRow<Viewer>,
+    kLeaveRow<Viewer>,
     {key::kEnter, Match::kExact, [](Viewer& v) { v.done = true; }},
 }};
 
@@ -65,13 +67,13 @@ const std::array<KeyRow<Viewer>, 9> kViewerRows = {{
 void RunArticleViewer(Zv& zv) {
   Graphics& g = zv.m.gfx;
   UseArea(g, area::kWholeScreen);
-  const ImageBlock leftButton = g.getimage(0, 462, 18, 479);
-  const ImageBlock rightButton = g.getimage(621, 462, 638, 479);
-  ShowPicture(zv, "fel.gif", false, 0, 462, false);
-  ShowPicture(zv, "le.gif", false, 622, 462, false);
+  const ImageBlock leftButton = SaveBox(g, button::kLeft);
+  const ImageBlock rightButton = SaveBox(g, button::kRight);
+  ShowPicture(zv, "fel.gif", false, kUpX, button::kLeft.y1, false);
+  ShowPicture(zv, "le.gif", false, kDownX, button::kRight.y1, false);
   zv.firstLine = 1;
   Viewer v{zv};
-  LoadArticle(zv, "zedo#1.exe");
+  LoadArticle(zv, kProgramFileName);
   g.setcolor(zv.state.normalColour);
   DrawArticlePage(zv);
   const int count = zv.lines.count;
@@ -88,8 +90,8 @@ void RunArticleViewer(Zv& zv) {
   g.setcolor(zv.state.normalColour);
   zv.lines.Clear();
   UseArea(g, area::kWholeScreen);
-  g.putimage(0, 462, leftButton);
-  g.putimage(621, 462, rightButton);
+  g.putimage(button::kLeft.x1, button::kLeft.y1, leftButton);
+  g.putimage(button::kRight.x1, button::kRight.y1, rightButton);
   UseArea(g, area::kMainWindow);
   g.clearviewport();
   DrawMenuPage(zv);

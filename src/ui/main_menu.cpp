@@ -6,9 +6,9 @@
 
 #include "content/page_render.h"
 #include "content/screen_layout.h"
-#include "core/lifecycle.h"
 #include "gif/show_picture.h"
 #include "ui/article_viewer.h"
+#include "ui/key_rows.h"
 
 namespace zv {
 namespace {
@@ -25,14 +25,14 @@ enum class Side { kLeft, kRight };
 // the button restored from the pixels under it.
 void PressPageButton(Zv& zv, Side side, const std::function<void(ReaderState&)>& change) {
   Graphics& g = zv.m.gfx;
-  const int x = side == Side::kRight ? 621 : 0;
+  const ScreenBox& b = side == Side::kRight ? button::kRight : button::kLeft;
   UseArea(g, area::kWholeScreen);
-  const ImageBlock saved = g.getimage(x, 462, x + (side == Side::kRight ? 17 : 18), 479);
-  ShowPicture(zv, side == Side::kRight ? "jobbra.gif" : "balra.gif", false, x, 462, false);
+  const ImageBlock saved = SaveBox(g, b);
+  ShowPicture(zv, side == Side::kRight ? "jobbra.gif" : "balra.gif", false, b.x1, b.y1, false);
   change(zv.state);
   DrawMenuPage(zv);
   UseArea(g, area::kWholeScreen);
-  g.putimage(x, 462, saved);
+  g.putimage(b.x1, b.y1, saved);
 }
 
 void Down(Pass& p) {
@@ -89,9 +89,9 @@ void ShowSectionPicture(Zv& zv) {
 
 void OpenCurrentItem(Pass& p) {
   switch (p.zv.catalogue.kinds[p.zv.state.currentItem]) {
-    case 'P': ShowSectionPicture(p.zv); break;
-    case 'C':
-    case 'R': RunArticleViewer(p.zv); break;
+    case ItemKind::kPicture: ShowSectionPicture(p.zv); break;
+    case ItemKind::kArticle:
+    case ItemKind::kArticleR: RunArticleViewer(p.zv); break;
     default: break;
   }
 }
@@ -111,38 +111,22 @@ void FrameUp(Pass& p) {
 // The rows after the key is read, in the order a pass runs them. A key matches one row at
 // most; the steps that run in every pass stand between them, so the order counts.
 const std::array<KeyRow<Pass>, 13> kMenuRows = {{
-    {key::kDown, Match::kExact, Down},
-    {key::kUp, Match::kExact, Up},
-    {key::kLeft, Match::kExact, Left},
-    {key::kRight, Match::kExact, Right},
-    {key::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }},
-    {'V', Match::kUpperCase, [](Pass& p) { p.zv.state.driveLights = !p.zv.state.driveLights; }},
-    {'W', Match::kUpperCase, [](Pass& p) { p.zv.state.diskActivity = !p.zv.state.diskActivity; }},
-    {'T', Match::kUpperCase, [](Pass& p) { p.zv.state.pageWipe = !p.zv.state.pageWipe; }},
+    {scan::kDown, Match::kExact, Down},
+    {scan::kUp, Match::kExact, Up},
+    {scan::kLeft, Match::kExact, Left},
+    {scan::kRight, Match::kExact, Right},
+    kQuickExitRow<Pass>,
+    kDriveLightsRow<Pass>,
+    kDiskActivityRow<Pass>,
+    kPageWipeRow<Pass>,
     {kEveryPass, Match::kExact, [](Pass& p) { DrawSelectionBar(p.zv, p.zv.state.frameColour); }},
     {'C', Match::kUpperCase, ColoursUp},
     {'L', Match::kUpperCase, FrameUp},
     {key::kEnter, Match::kExact, OpenCurrentItem},
-    {key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }},
+    kLeaveRow<Pass>,
 }};
 
 }  // namespace
-
-void DrawPageCounter(Zv& zv, int page, const std::string& pages) {
-  Graphics& g = zv.m.gfx;
-  UseArea(g, area::kPageCounterField);
-  g.clearviewport();
-  g.setcolor(zv.state.normalColour);
-  g.outtextxy(10, 11, std::to_string(page) + "/" + pages);
-}
-
-void QuickExit(Zv& zv) {
-  zv.m.gfx.closegraph();
-  zv.m.console.textmode(Console::kC80);
-  CloseSoundSystem(zv);
-  zv.m.delay(100);
-  throw ProgramExit{0};
-}
 
 void RunMainMenu(Zv& zv) {
   // Closing the window here is the reader's quick exit.

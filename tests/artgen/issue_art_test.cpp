@@ -16,8 +16,8 @@
 #include "gif/gif_picture.h"
 #include "gif_file.h"
 #include "palette.h"
-#include "platform/bgi_driver.h"
-#include "platform/stroke_font.h"
+#include "platform/video/bgi_driver.h"
+#include "platform/video/stroke_font.h"
 #include "test_machine.h"
 
 namespace zv::test {
@@ -103,13 +103,13 @@ struct Decoded {
 Decoded Decode(const std::string& file) {
   TestMachine t;
   fs::copy_file(kArt / file, t.dir / file);
-  GifSettings settings;
-  auto picture = GifPicture::open(t.machine, settings, file, false, 0, 0, false);
+  std::uint16_t strip = 0;
+  auto picture = GifPicture::open(t.machine.files, t.machine.gfx, strip, file, false, 0, 0, false);
   picture->draw();
   Decoded d{picture->status(), picture->width(), picture->height(), {}, {}};
   const auto table = picture->colourTable();
   d.table.assign(table.begin(), table.end());
-  GifPicture::dispose(picture);
+  picture.reset();
   for (int y = 0; y < std::min(d.height, Screen::kHeight); ++y)
     for (int x = 0; x < std::min(d.width, Screen::kWidth); ++x) d.pixels.push_back(t.machine.screen.pixel(x, y));
   return d;

@@ -18,9 +18,9 @@ struct Loaded {
   ContentMachine m;
   Loaded(const std::string& store, std::vector<std::pair<char, int>> items, int current) {
     m.InstallProgram("", store);
-    for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = 'P', m.zv.catalogue.numbers[n] = 1;
+    for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = ItemKind::kPicture, m.zv.catalogue.numbers[n] = 1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      m.zv.catalogue.kinds[i + 1] = items[i].first;
+      m.zv.catalogue.kinds[i + 1] = static_cast<ItemKind>(items[i].first);
       m.zv.catalogue.numbers[i + 1] = static_cast<std::int16_t>(items[i].second);
     }
     m.zv.state.currentItem = static_cast<std::uint16_t>(current);
@@ -89,7 +89,7 @@ TEST(LoadArticle, FindsItsTextFromTheLengthsBeforeIt) {
 TEST(LoadArticle, ReadingPastTheStoreIsTheRunTimeError) {
   ContentMachine m;
   m.InstallProgram("", "rovid");
-  for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = 'C', m.zv.catalogue.numbers[n] = 300;
+  for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = ItemKind::kArticle, m.zv.catalogue.numbers[n] = 300;
   m.zv.state.currentItem = 50;
   EXPECT_EQ(RunGuarded(m.zv, [&] {
               LoadArticle(m.zv, "zedo#1.exe");

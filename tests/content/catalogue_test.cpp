@@ -30,7 +30,7 @@ TEST(Catalogue, ReadsTitleFieldsWholeAndNumbersWithoutTheirBlanks) {
     std::string field = c.title;
     field.resize(44, ' ');
     EXPECT_EQ(m.zv.catalogue.titles[1], field);
-    EXPECT_EQ(m.zv.catalogue.kinds[1], 'C');
+    EXPECT_EQ(m.zv.catalogue.kinds[1], ItemKind::kArticle);
     EXPECT_EQ(m.zv.catalogue.numbers[1], c.expected) << c.number;
     EXPECT_EQ(m.zv.catalogue.numbers[119], 12);
   }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/lifecycle.h"
-#include "platform/cp437.h"
+#include "core/exits.h"
+#include "platform/dos/cp437.h"
 #include "test_machine.h"
 
 namespace zv::test {

@@ -19,7 +19,7 @@ struct Page : ContentMachine {
   Page() {
     t.StartGraphics();
     t.machine.gfx.settextjustify(0, 0);  // the main phase's text style: y is the bottom row
-    for (int n = 1; n <= 119; ++n) zv.catalogue.titles[n] = Field(kBlock), zv.catalogue.kinds[n] = 'C';
+    for (int n = 1; n <= 119; ++n) zv.catalogue.titles[n] = Field(kBlock), zv.catalogue.kinds[n] = ItemKind::kArticle;
   }
   // Pixels of a colour inside a screen rectangle.
   int Count(std::uint8_t colour, Box b) const {

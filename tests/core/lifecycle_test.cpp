@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/lifecycle.h"
-#include "platform/cp437.h"
+#include "app/startup.h"
+#include "core/exits.h"
+#include "platform/dos/cp437.h"
 #include "test_machine.h"
 
 namespace zv::test {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/stroke_font.h"
+#include "platform/video/stroke_font.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/stroke_font.h"
+#include "platform/video/stroke_font.h"
 
 #include <gtest/gtest.h>
 

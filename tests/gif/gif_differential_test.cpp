@@ -22,11 +22,11 @@ std::string DrawAndCompare(const std::string& bytes, const Image& image, int x, 
   t.StartGraphics();
   t.machine.screen.pixels.fill(kUntouched);
   t.WriteFile("pic.gif", bytes);
-  GifSettings settings;
-  auto picture = GifPicture::open(t.machine, settings, "pic.gif", false, x, y, false);
+  std::uint16_t strip = 0;
+  auto picture = GifPicture::open(t.machine.files, t.machine.gfx, strip, "pic.gif", false, x, y, false);
   picture->draw();
   status = picture->status();
-  GifPicture::dispose(picture);
+  picture.reset();
 
   for (int sy = 0; sy < Screen::kHeight; ++sy)
     for (int sx = 0; sx < Screen::kWidth; ++sx) {

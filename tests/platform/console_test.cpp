@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/console_dump.h"
-#include "platform/cp437.h"
+#include "platform/dos/console_dump.h"
+#include "platform/dos/cp437.h"
 #include "test_machine.h"
 
 namespace zv::test {

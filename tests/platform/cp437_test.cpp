@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace zv {
 namespace {

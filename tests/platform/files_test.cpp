@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "test_machine.h"
 
 namespace zv::test {

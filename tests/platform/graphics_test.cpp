@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/bgi_driver.h"
-#include "platform/cp437.h"
+#include "platform/video/bgi_driver.h"
+#include "platform/dos/cp437.h"
 #include "test_machine.h"
 
 namespace zv::test {

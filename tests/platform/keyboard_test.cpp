@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "platform/dos/errors.h"
 #include "test_machine.h"
 
 namespace zv::test {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/lifecycle.h"
+#include "core/exits.h"
 #include "core/resources.h"
 #include "pack.h"
 #include "test_machine.h"

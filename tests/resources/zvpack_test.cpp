@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "pack.h"
-#include "platform/bgi_driver.h"
-#include "platform/stroke_font.h"
+#include "platform/video/bgi_driver.h"
+#include "platform/video/stroke_font.h"
 #include "test_machine.h"
 
 namespace zv::pack {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/sound_capture_output.h"
+#include "platform/host/machine.h"
+#include "platform/sound/sound_capture_output.h"
 #include "song.h"
 #include "test_machine.h"
 

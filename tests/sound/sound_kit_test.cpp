@@ -1,4 +1,4 @@
-#include "platform/sound_kit.h"
+#include "platform/sound/sound_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "platform/errors.h"
+#include "core/zv.h"
+#include "platform/dos/errors.h"
+#include "sound/sound_config.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {
@@ -234,7 +236,8 @@ TEST(SoundKit, CloseIsHarmlessInAnyStateAndFailureEndsWithItsLine) {
   t.StartGraphics();
   StartKit(kit, sound_device::kNoSound);
   try {
-    kit.SoundFailure(16);
+    Zv zv(t.machine);
+    SoundFailure(zv, 16);
     FAIL() << "SoundFailure returned";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 0);

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/sdl_audio.h"
+#include "platform/host/sdl_audio.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/sound_kit.h"
+#include "platform/sound/sound_kit.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/lifecycle.h"
-#include "platform/cp437.h"
+#include "core/exits.h"
+#include "platform/dos/cp437.h"
 #include "sound/sound_config.h"
 #include "sound_fixtures.h"
 

@@ -8,8 +8,8 @@
 #include "core/resources.h"
 #include "core/zv.h"
 #include "pack.h"
-#include "platform/bgi_driver.h"
-#include "platform/cp437.h"
+#include "platform/video/bgi_driver.h"
+#include "platform/dos/cp437.h"
 
 namespace zv::test {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/headless_host.h"
+#include "platform/dos/clock.h"
+#include "platform/host/headless_host.h"
 #include "core/resources.h"
-#include "platform/machine.h"
+#include "platform/host/machine.h"
 
 namespace zv {
 struct Zv;

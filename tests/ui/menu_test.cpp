@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
+#include "platform/dos/keyboard.h"
 #include "ui_fixture.h"
 
 namespace zv::test {
@@ -77,7 +77,7 @@ TEST(MainMenu, ColourKeysWrapAroundAndTheBarShowsWhiteUntilTheNextKey) {
 
 TEST(MainMenu, PictureItemWaitsForAKeyWhoseScanCodeTheNextPassReads) {
   MainPhase p;
-  ASSERT_EQ(p.zv.catalogue.kinds[1], 'P');
+  ASSERT_EQ(p.zv.catalogue.kinds[1], ItemKind::kPicture);
   p.t.host.Type("\r");
   p.t.host.TypeExtended(scan::kDown, 1'000'000);
   p.t.host.Type("\x1b");

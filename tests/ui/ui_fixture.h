@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/catalogue.h"
-#include "core/lifecycle.h"
+#include "app/startup.h"
 #include "test_machine.h"
 #include "ui/main_menu.h"
 
@@ -22,7 +22,6 @@ struct MainPhase {
     t.machine.gfx.settextjustify(0, 0);
     if (fixtureProgram) LoadCatalogue(zv, "zedo#1.exe");
     FillSectionPictures(zv);
-    ResetReaderState(zv);
     for (int i = 0; i < 19 * 18; ++i) {
       t.machine.screen.pixel(i % 19, 462 + i / 19) = static_cast<std::uint8_t>(100 + i % 7);
       t.machine.screen.pixel(621 + i % 18, 462 + i / 19) = static_cast<std::uint8_t>(120 + i % 5);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
-#include "platform/keyboard.h"
+#include "platform/dos/keyboard.h"
 #include "ui/article_viewer.h"
 #include "ui_fixture.h"
 
@@ -24,7 +24,6 @@ struct Articles : MainPhase {
     catalogue.resize(catalogue.size() - 2);
     t.InstallProgram(zv, catalogue, store);
     LoadCatalogue(zv, "zedo#1.exe");
-    ResetReaderState(zv);
   }
 };
 
@@ -71,7 +70,7 @@ TEST(ArticleViewer, EnterClosesItLikeEscAndRestoresTheMenuScreen) {
 TEST(ArticleViewer, OpensFromTheMenuForArticlesOnly) {
   MainPhase p;
   p.Select(2);  // an article of the fixture issue
-  ASSERT_EQ(p.zv.catalogue.kinds[2], 'C');
+  ASSERT_EQ(p.zv.catalogue.kinds[2], ItemKind::kArticle);
   p.t.host.Type("\r");
   p.Run([&] { RunMainMenu(p.zv); });
   EXPECT_GT(p.zv.lines.count, 0) << "the viewer is open with the article loaded";

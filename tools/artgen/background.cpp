@@ -6,8 +6,8 @@
 #include "lettering.h"
 #include "palette.h"
 #include "pictures.h"
-#include "platform/cp437.h"
-#include "platform/graphics.h"
+#include "platform/dos/cp437.h"
+#include "platform/video/graphics.h"
 
 namespace zv::art {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 namespace zv::art {
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
+#include "platform/dos/clock.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
 
 namespace zv::art {
 

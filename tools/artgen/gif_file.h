@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "platform/screen.h"
+#include "platform/video/screen.h"
 
 namespace zv::art {
 

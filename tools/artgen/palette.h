@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/screen.h"
+#include "platform/video/screen.h"
 
 namespace zv::art {
 

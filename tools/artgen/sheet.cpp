@@ -11,9 +11,9 @@
 #include "gif/gif_picture.h"
 #include "palette.h"
 #include "pictures.h"
-#include "platform/cp437.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
+#include "platform/dos/cp437.h"
+#include "platform/video/graphics.h"
+#include "platform/host/headless_host.h"
 
 namespace zv::art {
 namespace {
@@ -50,15 +50,15 @@ class Sheet {
       const auto saved = c_.screen().pixels;
       const ViewportSettings view = c_.g().getviewsettings();
       c_.g().setviewport(0, 0, 639, 479, true);
-      GifSettings settings;
-      auto picture = GifPicture::open(c_.machine(), settings, file, false, 0, 0, false);
+      std::uint16_t strip = 0;
+      auto picture = GifPicture::open(c_.machine().files, c_.machine().gfx, strip, file, false, 0, 0, false);
       picture->draw();
       if (picture->status() != GifStatus::kOk)
         throw std::runtime_error(file + ": " + std::string(GifStatusText(picture->status())));
       Image img(picture->width(), picture->height());
       for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) img.set(x, y, c_.screen().pixel(x, y));
-      GifPicture::dispose(picture);
+      picture.reset();
       c_.screen().pixels = saved;
       c_.g().setviewport(view.left, view.top, view.right, view.bottom, view.clip);
       it = pictures_.emplace(file, std::move(img)).first;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/bgi_driver.h"
+#include "platform/video/bgi_driver.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stroke_font.h"
+#include "platform/video/stroke_font.h"
 
 namespace {
 

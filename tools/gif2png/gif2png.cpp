@@ -11,12 +11,12 @@
 #include <string>
 
 #include "gif/gif_picture.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/png_writer.h"
-#include "platform/render.h"
+#include "platform/dos/clock.h"
+#include "platform/dos/cp437.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
+#include "platform/video/png_writer.h"
+#include "platform/video/render.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ struct Drawn {
 // Draws the picture onto a screen whose every pixel is `background` first.
 Drawn DrawOnto(zv::Machine& machine, const std::string& name, std::uint8_t background) {
   machine.screen.pixels.fill(background);
-  zv::GifSettings settings;
-  auto picture = zv::GifPicture::open(machine, settings, name, false, 0, 0, false);
+  std::uint16_t strip = 0;
+  auto picture = zv::GifPicture::open(machine.files, machine.gfx, strip, name, false, 0, 0, false);
   picture->draw();
   Drawn d{picture->status(), picture->width(), picture->height(), 0};
   const auto table = picture->colourTable();
@@ -38,7 +38,7 @@ Drawn DrawOnto(zv::Machine& machine, const std::string& name, std::uint8_t backg
   for (std::size_t i = 0; i < table.size() / 3; ++i)
     machine.screen.palette[i] = {static_cast<std::uint8_t>(table[3 * i] >> 2), static_cast<std::uint8_t>(table[3 * i + 1] >> 2),
                                  static_cast<std::uint8_t>(table[3 * i + 2] >> 2)};
-  zv::GifPicture::dispose(picture);
+  picture.reset();
   return d;
 }
 

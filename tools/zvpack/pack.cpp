@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/dos/cp437.h"
 
 namespace zv::pack {
 namespace {

@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <array>
+#include <string>
+
+#include "content/catalogue.h"
+#include "content/screen_layout.h"
+#include "core/exits.h"
+#include "core/resources.h"
+#include "gif/show_picture.h"
+#include "platform/dos/cp437.h"
+#include "sound/sound_config.h"
+#include "ui/main_menu.h"
+
+namespace zv {
+namespace {
+
+constexpr std::array<std::string_view, 16> kSectionPictures = {
+    "",        "a_mult",   "jatek",   "mr_x",    "inpho",    "war_had", "ubul",  "tp-hiba",
+    "verskot", "villam",   "hirdet",  "joestet", "homokora", "olvasok", "opti",  "porsica"};
+
+// Graphics mode 2 of the 256-colour driver: 640x480.
+void StartGraphics(Zv& zv) {
+  int driver = zv.m.gfx.installuserdriver("SVGA256");
+  int mode = 2;
+  zv.m.gfx.initgraph(driver, mode, "");
+  if (zv.m.gfx.graphresult() != 0) FatalMessage(zv, "Grafikus hiba."_cp);
+}
+
+}  // namespace
+
+bool IntroSkipped(const Zv& zv) { return !zv.args.empty() && zv.args[0] == "-n"; }
+
+void FillSectionPictures(Zv& zv) {
+  for (std::size_t slot = 1; slot < kSectionPictures.size(); ++slot)
+    zv.sectionPictures[slot] = std::string(kSectionPictures[slot]);
+}
+
+int StartUpAndRun(Zv& zv) {
+  Machine& m = zv.m;
+  // The resource files first: whatever is missing or damaged is copied out of the program.
+  if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
+  RunResourcePhase(zv);
+  // The intro, the first track, the preferences and the click arrive with their screens.
+  StartSound(zv);
+  zv.sound.effectChannel = 0;
+
+  StartGraphics(zv);
+  ShowLoadingScreen(zv);
+  zv.state.progress = 0;
+  LoadCatalogue(zv, kProgramFileName);
+  zv.state.progress = 0;
+  FillSectionPictures(zv);
+  // The background, whose colour table is the palette of the whole main phase.
+  ShowPicture(zv, "zv_alap6.gif", true, 0, 0, false);
+  // The stroked font is loaded once here, so the screens to come find it in memory.
+  m.gfx.settextstyle(1, 0, 5);
+  m.gfx.settextjustify(1, 1);
+  m.gfx.settextstyle(0, 0, 1);
+  m.gfx.settextjustify(0, 0);
+  // Ctrl+Break no longer ends the program: the reader leaves through the menu.
+  m.keys.SetBreakChecking(false);
+  zv.state = ReaderState{};
+  zv.sound.currentTrack = 1;
+  zv.lines.Clear();
+  UseArea(m.gfx, area::kWholeScreen);
+  UseArea(m.gfx, area::kMenuList);
+  RunMainMenu(zv);
+  // The normal way out: text mode, the sound closed, a moment's pause.
+  m.gfx.closegraph();
+  m.console.textmode(Console::kC80);
+  CloseSoundSystem(zv);
+  m.delay(100);
+  return 0;
+}
+
+int RunProgram(Zv& zv) {
+  return RunGuarded(zv, [&zv] { return StartUpAndRun(zv); });
+}
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+#pragma once
+// The program's spine: the start-up sequence through the main menu and the normal way out.
+
+#include "core/zv.h"
+
+namespace zv {
+
+// Runs the whole program; returns its exit code. Every early end unwinds to here.
+int RunProgram(Zv& zv);
+
+// The start-up sequence through the main menu and the normal exit order; returns 0.
+int StartUpAndRun(Zv& zv);
+
+// The first argument "-n", exactly, skips the intro.
+bool IntroSkipped(const Zv& zv);
+
+// The picture names of the section-picture table.
+void FillSectionPictures(Zv& zv);
+
+}  // namespace zv

@@ -1,0 +1,46 @@
+#include "core/exits.h"
+
+#include <string>
+
+namespace zv {
+
+void CloseSoundSystem(Zv& zv) { zv.m.kit.CloseSoundSystem(); }
+
+void FatalError(Zv& zv, std::string_view text) {
+  zv.m.console.WriteLine(std::string("Error: ") + std::string(text));
+  CloseSoundSystem(zv);
+  throw ProgramExit{0};
+}
+
+void FatalMessage(Zv& zv, std::string_view text) {
+  zv.m.console.WriteLine(text);
+  CloseSoundSystem(zv);
+  throw ProgramExit{0};
+}
+
+void QuickExit(Zv& zv) {
+  zv.m.gfx.closegraph();
+  zv.m.console.textmode(Console::kC80);
+  CloseSoundSystem(zv);
+  zv.m.delay(100);
+  throw ProgramExit{0};
+}
+
+int RunGuarded(Zv& zv, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  } catch (const RunTimeError& e) {
+    CloseSoundSystem(zv);
+    if (zv.m.console.wherex() != 1) zv.m.console.WriteLine();
+    zv.m.console.WriteLine("Runtime error " + std::to_string(e.code) + " at " + e.location);
+    return e.code;
+  } catch (const HostQuit&) {
+    // The window was closed where the program has no way out of its own.
+    CloseSoundSystem(zv);
+    return 0;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,27 @@
+#pragma once
+// The ways the magazine ends a run before its normal end: the fatal stops and the reader's
+// quick exit. Each leaves its words on the text console and unwinds to main.
+
+#include <functional>
+#include <string_view>
+
+#include "core/zv.h"
+
+namespace zv {
+
+// "Error: " and the text as one line, sound closed, exit code 0.
+[[noreturn]] void FatalError(Zv& zv, std::string_view cp437);
+// The text as one line, sound closed when it was started, exit code 0.
+[[noreturn]] void FatalMessage(Zv& zv, std::string_view cp437);
+
+// Shift+Tab in the menu or the viewer: out of graphics, sound shut down, 100 ms, exit code 0.
+[[noreturn]] void QuickExit(Zv& zv);
+
+// Closes the sound kit; harmless when it was never started.
+void CloseSoundSystem(Zv& zv);
+
+// Runs `body`, turning every early end into its exit code: a fatal stop's 0, the run-time
+// error report ("Runtime error N at LOCATION" on the console) and its N, a closed window's 0.
+int RunGuarded(Zv& zv, const std::function<int()>& body);
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+#include "platform/dos/console.h"
+
+#include <string>
+
+#include <algorithm>
+
+namespace zv {
+
+void Console::textmode(int /*mode: 80x25 colour is the only one*/) {
+  TextScreen& s = screen_;
+  s.mode = DisplayMode::kText;
+  attr_ = 0x07;
+  clrscr();
+}
+
+void Console::clrscr() {
+  TextScreen& s = screen_;
+  s.cells.fill(Cell{' ', attr_});
+  s.cursorColumn = s.cursorRow = 0;
+  pace_.Tick();
+}
+
+void Console::gotoxy(int column, int row) {
+  if (column < 1 || column > TextScreen::kColumns || row < 1 || row > TextScreen::kRows) return;
+  screen_.cursorColumn = column - 1;
+  screen_.cursorRow = row - 1;
+}
+
+int Console::wherex() const { return screen_.cursorColumn + 1; }
+int Console::wherey() const { return screen_.cursorRow + 1; }
+
+void Console::textcolor(int colour) { attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | (colour & 0x8F)); }
+void Console::textbackground(int colour) {
+  attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
+}
+void Console::highvideo() { attr_ |= 0x08; }
+void Console::normvideo() { attr_ = 0x07; }
+
+void Console::LineFeed() {
+  TextScreen& s = screen_;
+  if (s.cursorRow < TextScreen::kRows - 1) {
+    ++s.cursorRow;
+    return;
+  }
+  std::copy(s.cells.begin() + TextScreen::kColumns, s.cells.end(), s.cells.begin());
+  std::fill(s.cells.end() - TextScreen::kColumns, s.cells.end(), Cell{' ', attr_});
+}
+
+void Console::WriteChar(std::uint8_t ch) {
+  TextScreen& s = screen_;
+  switch (ch) {
+    case 7: ++bells_; return;
+    case 8:
+      if (s.cursorColumn > 0) --s.cursorColumn;
+      return;
+    case 10: LineFeed(); return;
+    case 13: s.cursorColumn = 0; return;
+    default: break;
+  }
+  s.cell(s.cursorColumn, s.cursorRow) = Cell{ch, attr_};
+  if (++s.cursorColumn == TextScreen::kColumns) {
+    s.cursorColumn = 0;
+    LineFeed();
+  }
+}
+
+void Console::Write(std::string_view cp437) {
+  for (const char ch : cp437) WriteChar(static_cast<std::uint8_t>(ch));
+  pace_.Tick();
+}
+
+void Console::WriteLine(std::string_view cp437) {
+  Write(cp437);
+  WriteChar(13);
+  WriteChar(10);
+}
+
+void Console::Write(long number) { Write(std::to_string(number)); }
+
+}  // namespace zv

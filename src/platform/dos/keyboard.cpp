@@ -1,0 +1,74 @@
+#include "platform/dos/keyboard.h"
+
+#include "platform/dos/cp437.h"
+#include "platform/dos/errors.h"
+
+namespace zv {
+
+std::string TextInputToCp437(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = cp437_detail::NextCodePoint(utf8, i);
+    if (!c) break;
+    std::optional<std::uint8_t> b;
+    switch (*c) {
+      case U'Á': b = 'A'; break;
+      case U'Í': b = 'I'; break;
+      case U'Ó': b = 'O'; break;
+      case U'Ú': b = 'U'; break;
+      case U'Ő': b = 0x99; break;  // Ö
+      case U'Ű': b = 0x9A; break;  // Ü
+      default: b = UnicodeToCp437(*c); break;
+    }
+    if (b) out.push_back(static_cast<char>(*b));
+  }
+  return out;
+}
+
+void Keyboard::RequestQuit() { quitRequested_ = true; }
+void Keyboard::RequestBreak() { breakRequested_ = true; }
+
+void Keyboard::CheckRequests() {
+  if (breakRequested_) {
+    breakRequested_ = false;
+    if (breakChecking_) {
+      // Ctrl+Break ends the program where checking is on, as the CRT unit did.
+      console_.WriteLine("^C");
+      throw ProgramExit{255};
+    }
+  }
+  if (quitRequested_) {
+    quitRequested_ = false;
+    if (!quitAsQuickExit_) throw HostQuit{};
+    PushExtended(scan::kShiftTab);
+  }
+}
+
+std::uint8_t Keyboard::getch() {
+  CheckRequests();
+  while (queue_.empty()) {
+    if (!pace_.MoreInputPossible()) throw NoMoreInput{};
+    pace_.WaitUntil(pace_.Now() + Pace::kFrame);
+    CheckRequests();
+  }
+  const std::uint8_t b = queue_.front();
+  queue_.pop_front();
+  return b;
+}
+
+bool Keyboard::kbhit() {
+  CheckRequests();
+  // Polls are counted in machine time, so a loop of n polls lasts as long on any host.
+  const Micros now = pace_.Now();
+  pollTime_ = std::max(pollTime_, now) + kPollMicros;
+  if (pollTime_ - now >= 1000) {
+    pace_.WaitUntil(pollTime_);
+  } else {
+    pace_.Tick();
+  }
+  CheckRequests();
+  return !queue_.empty();
+}
+
+}  // namespace zv

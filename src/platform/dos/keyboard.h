@@ -1,0 +1,74 @@
+#pragma once
+// The BIOS keyboard buffer: one byte per read, an extended key as 0 and then its scan code.
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/console.h"
+#include "platform/dos/pace.h"
+
+namespace zv {
+
+// Scan codes of the extended keys the program and its readers use.
+namespace scan {
+constexpr std::uint8_t kShiftTab = 0x0F, kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F,
+                       kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44, kHome = 0x47,
+                       kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F,
+                       kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53, kF11 = 0x85,
+                       kF12 = 0x86;
+}  // namespace scan
+
+// The bytes of the ordinary keys the program and its readers act on.
+namespace key {
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+}  // namespace key
+
+// Typed text (UTF-8) as the keyboard driver gives it: CP437 bytes, the Hungarian letters
+// included (ő and ű as ô and û, as the magazine writes them; the capitals CP437 lacks as the
+// plain letters). Characters CP437 cannot hold are dropped.
+std::string TextInputToCp437(std::string_view utf8);
+
+class Keyboard {
+ public:
+  Keyboard(Pace& pace, Console& console) : pace_(pace), console_(console) {}
+
+  // Waits for a key and takes one byte.
+  std::uint8_t getch();
+  // Whether a byte is waiting; one poll stands for kPollMicros of the machine's time.
+  bool kbhit();
+
+  // Front ends feed these.
+  void PushByte(std::uint8_t b) { queue_.push_back(b); }
+  void PushBytes(std::span<const std::uint8_t> bytes) { queue_.insert(queue_.end(), bytes.begin(), bytes.end()); }
+  void PushExtended(std::uint8_t scanCode) { queue_.push_back(0), queue_.push_back(scanCode); }
+  // The window was closed. Where the program has asked for it (its menu and viewer), the
+  // request arrives as Shift+Tab, the quick exit; elsewhere the run ends.
+  void RequestQuit();
+  // Ctrl+Break was pressed.
+  void RequestBreak();
+
+  void SetQuitAsQuickExit(bool on) { quitAsQuickExit_ = on; }
+  void SetBreakChecking(bool on) { breakChecking_ = on; }
+  bool breakChecking() const { return breakChecking_; }
+  bool empty() const { return queue_.empty(); }
+  void Clear() { queue_.clear(); }
+
+  static constexpr std::int64_t kPollMicros = 20;
+
+ private:
+  void CheckRequests();
+
+  Pace& pace_;
+  Console& console_;
+  std::deque<std::uint8_t> queue_;
+  std::int64_t pollTime_ = 0;
+  bool quitAsQuickExit_ = false;
+  bool quitRequested_ = false;
+  bool breakChecking_ = true;
+  bool breakRequested_ = false;
+};
+
+}  // namespace zv

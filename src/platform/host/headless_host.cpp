@@ -1,0 +1,50 @@
+#include "platform/host/headless_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/dos/errors.h"
+#include "platform/dos/keyboard.h"
+#include "platform/video/png_writer.h"
+
+namespace zv {
+
+void HeadlessHost::Type(std::string_view bytes, Micros at) { script_.push_back({at, Kind::kBytes, std::string(bytes)}); }
+
+void HeadlessHost::TypeExtended(std::uint8_t scanCode, Micros at) {
+  script_.push_back({at, Kind::kBytes, std::string{'\0', static_cast<char>(scanCode)}});
+}
+
+void HeadlessHost::CloseWindow(Micros at) { script_.push_back({at, Kind::kQuit, {}}); }
+void HeadlessHost::PressBreak(Micros at) { script_.push_back({at, Kind::kBreak, {}}); }
+
+void HeadlessHost::Present(const Screen&, const PortState&) { ++presents_; }
+
+void HeadlessHost::Pump(Keyboard& keys, Micros until) {
+  if (clock_.Now() > timeLimit_) throw NoMoreInput{};
+  bool delivered = false;
+  while (!script_.empty() && script_.front().at <= clock_.Now()) {
+    const Event e = std::move(script_.front());
+    script_.pop_front();
+    delivered = true;
+    switch (e.kind) {
+      case Kind::kBytes:
+        for (const char c : e.bytes) keys.PushByte(static_cast<std::uint8_t>(c));
+        break;
+      case Kind::kQuit: keys.RequestQuit(); break;
+      case Kind::kBreak: keys.RequestBreak(); break;
+    }
+  }
+  if (delivered) return;
+  const Micros next = script_.empty() ? until : std::min(until, script_.front().at);
+  clock_.SleepUntil(next);
+}
+
+bool SaveScreenshot(const Screen& screen, const std::filesystem::path& path) {
+  RgbaImage image;
+  RenderScreen(screen, true, image);
+  std::string error;
+  return WritePng(path, image, error);
+}
+
+}  // namespace zv

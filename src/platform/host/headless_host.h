@@ -1,0 +1,49 @@
+#pragma once
+// The front end of the test machine: no window, a script of keys typed at given times, and
+// the screen readable (and savable as PNG) at any moment.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/host/host.h"
+
+namespace zv {
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(Clock& clock) : clock_(clock) {}
+
+  // The script: bytes typed (or the window closed, or Ctrl+Break) once the machine's time
+  // reaches `at`. Events keep their order.
+  void Type(std::string_view bytes, Micros at = 0);
+  void TypeExtended(std::uint8_t scanCode, Micros at = 0);
+  void CloseWindow(Micros at = 0);
+  void PressBreak(Micros at = 0);
+  // A program that is still waiting after this much machine time has hung: the run ends.
+  void SetTimeLimit(Micros limit) { timeLimit_ = limit; }
+
+  void Present(const Screen& screen, const PortState& ports) override;
+  void Pump(Keyboard& keys, Micros until) override;
+  bool MoreInputPossible() const override { return !script_.empty(); }
+
+  std::int64_t presents() const { return presents_; }
+
+ private:
+  enum class Kind { kBytes, kQuit, kBreak };
+  struct Event {
+    Micros at;
+    Kind kind;
+    std::string bytes;
+  };
+  Clock& clock_;
+  std::deque<Event> script_;
+  Micros timeLimit_ = 3'600'000'000;
+  std::int64_t presents_ = 0;
+};
+
+// Saves the screen as the monitor would show it (blinking things visible).
+bool SaveScreenshot(const Screen& screen, const std::filesystem::path& path);
+
+}  // namespace zv

@@ -1,0 +1,74 @@
+#include "platform/host/machine.h"
+
+namespace zv {
+
+Machine::Machine(Clock& c, Host& h, std::filesystem::path directory, SoundOutput* audio)
+    : Pace(c),
+      clock(c),
+      host(h),
+      files(std::move(directory)),
+      console(screen, *this),
+      keys(*this, console),
+      gfx(screen, files, *this, console),
+      kit(files, audio) {}
+
+void Machine::PresentNow() {
+  host.Present(screen, ports.state());
+  lastPresent_ = clock.Now();
+  ++presents_;
+}
+
+void Machine::Tick() {
+  const Micros now = clock.Now();
+  if (now - lastPresent_ >= kFrame) PresentNow();
+  if (now - lastPump_ >= 1000) {
+    lastPump_ = now;
+    host.Pump(keys, now);
+  }
+}
+
+void Machine::WaitUntil(Micros t) {
+  for (;;) {
+    const Micros now = clock.Now();
+    if (now - lastPresent_ >= kFrame) PresentNow();
+    if (now >= t) break;
+    // Wake for the next frame at the latest, so the screen keeps being shown.
+    host.Pump(keys, std::min(t, lastPresent_ + kFrame));
+    lastPump_ = clock.Now();
+  }
+}
+
+void Machine::delay(unsigned milliseconds) { WaitUntil(clock.Now() + Micros{milliseconds} * 1000); }
+
+void Machine::randomize() {
+  const TimeOfDay t = clock.WallTime();
+  random_.Seed(static_cast<std::uint32_t>(((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths) ^
+               static_cast<std::uint32_t>(clock.Now()));
+}
+
+void Machine::outportb(std::uint16_t port, std::uint8_t value) {
+  const int before = ports.state().motorLights();
+  ports.outportb(port, value);
+  if (ports.state().motorLights() != before) PresentNow();
+}
+
+void Machine::Drew(std::int64_t pixels) {
+  if (drawSpeed_ <= 0) {
+    // Looking at the clock costs more than a pixel; look once every few thousand.
+    sinceTick_ += pixels;
+    if (sinceTick_ >= 4096) {
+      sinceTick_ = 0;
+      Tick();
+    }
+    return;
+  }
+  drawBudget_ += pixels;
+  const std::int64_t perFrame = std::max<std::int64_t>(1, drawSpeed_ / 60);
+  if (drawBudget_ < perFrame) return;
+  // A frame's worth of drawing is done: show it and let the frame's time pass.
+  const std::int64_t frames = drawBudget_ / perFrame;
+  drawBudget_ %= perFrame;
+  WaitUntil(clock.Now() + frames * kFrame);
+}
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+#pragma once
+// The PC the program runs on: its screen, graphics library, console, keyboard, ports, files
+// and clock, over one front end. Everything the magazine does to the machine goes through here.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/dos/clock.h"
+#include "platform/dos/console.h"
+#include "platform/dos/files.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/pace.h"
+#include "platform/dos/ports.h"
+#include "platform/host/host.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/video/graphics.h"
+#include "platform/video/screen.h"
+
+namespace zv {
+
+// The machine keeps the pace of its services: it shows the screen through the host when a
+// frame is due and hands the host's input to the keyboard while the program waits.
+class Machine final : public Pace {
+ public:
+  // audio: the front end's sound output, where the kit's card devices play; without one only
+  // the kit's "No Sound" device starts.
+  Machine(Clock& clock, Host& host, std::filesystem::path directory = ".", SoundOutput* audio = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Clock& clock;
+  Host& host;
+  Screen screen;
+  Files files;
+  Ports ports;
+  Console console;
+  Keyboard keys;
+  Graphics gfx;
+  SoundKit kit;  // last: it stops its playback thread before the rest goes
+
+  // Timing services.
+  void delay(unsigned milliseconds);
+  TimeOfDay gettime() { return clock.WallTime(); }
+  std::uint16_t random(std::uint16_t n) { return random_.Next(n); }
+  void randomize();
+  void outportb(std::uint16_t port, std::uint8_t value);
+
+  // Drawing pace: pixels per second the primitives may write before the screen is shown and
+  // time passes; 0 draws instantly.
+  void SetDrawSpeed(std::int64_t pixelsPerSecond) {
+    drawSpeed_ = pixelsPerSecond;
+    gfx.SetPixelBatching(pixelsPerSecond <= 0);
+  }
+  std::int64_t drawSpeed() const { return drawSpeed_; }
+  void Drew(std::int64_t pixels) override;
+  void WaitUntil(Micros t) override;
+  void Tick() override;
+  void PresentNow() override;
+  bool MoreInputPossible() const override { return host.MoreInputPossible(); }
+  std::int64_t presents() const { return presents_; }
+
+ private:
+  Random random_;
+  std::int64_t drawSpeed_ = 0;
+  std::int64_t drawBudget_ = 0;
+  std::int64_t sinceTick_ = 0;
+  Micros lastPresent_ = -kFrame;
+  Micros lastPump_ = 0;
+  std::int64_t presents_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+#pragma once
+// The SDL2 window: the emulated screen at an integer scale in 4:3, keys into the BIOS buffer,
+// Alt+Enter for full screen and Ctrl+F5 for a screenshot, as DOSBox users know them.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/video/render.h"
+
+namespace zv {
+
+class SdlHost final : public Host {
+ public:
+  // nullptr, with the reason in `error`, when no window can be opened.
+  static std::unique_ptr<SdlHost> Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error);
+  ~SdlHost() override;
+
+  void Present(const Screen& screen, const PortState& ports) override;
+  void Pump(Keyboard& keys, Micros until) override;
+  bool MoreInputPossible() const override { return true; }
+
+ private:
+  struct Impl;
+  explicit SdlHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zv

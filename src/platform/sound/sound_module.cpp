@@ -1,0 +1,72 @@
+#include "platform/sound/sound_module.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+
+#include "platform/sound/sound_codes.h"
+
+namespace zv {
+namespace {
+xmp_context Context(void* c) { return static_cast<xmp_context>(c); }
+}  // namespace
+
+LoadedModule::LoadedModule() : context_(xmp_create_context()) {}
+
+LoadedModule::~LoadedModule() {
+  if (!context_) return;
+  Stop();
+  if (loaded_) xmp_release_module(Context(context_));
+  xmp_free_context(Context(context_));
+}
+
+int LoadedModule::Load(std::span<const std::uint8_t> bytes) {
+  if (!context_) return sound_code::kOutOfMemory;
+  if (bytes.empty()) return sound_code::kBadModule;
+  const int result = xmp_load_module_from_memory(Context(context_), bytes.data(), static_cast<long>(bytes.size()));
+  switch (-result) {
+    case 0:
+      break;
+    case XMP_ERROR_LOAD:
+      return sound_code::kBadPatterns;
+    case XMP_ERROR_SYSTEM:
+      return sound_code::kOutOfMemory;
+    default:
+      return sound_code::kBadModule;  // no format it knows, or a packed file
+  }
+  loaded_ = true;
+  xmp_module_info info{};
+  xmp_get_module_info(Context(context_), &info);
+  channels_ = info.mod ? info.mod->chn : 0;
+  if (channels_ <= 0 || (info.mod && info.mod->len <= 0)) return sound_code::kBadModule;
+  return sound_code::kOk;
+}
+
+bool LoadedModule::Start(unsigned rate) {
+  Stop();
+  if (!loaded_ || rate < XMP_MIN_SRATE || rate > XMP_MAX_SRATE) return false;
+  if (xmp_start_player(Context(context_), static_cast<int>(rate), 0) != 0) return false;
+  playing_ = true;
+  return true;
+}
+
+void LoadedModule::Stop() {
+  if (!playing_) return;
+  xmp_end_player(Context(context_));
+  playing_ = false;
+}
+
+void LoadedModule::Render(std::span<std::int16_t> stereo) {
+  if (!playing_ ||
+      xmp_play_buffer(Context(context_), stereo.data(), static_cast<int>(stereo.size() * sizeof(std::int16_t)), 0) != 0)
+    std::fill(stereo.begin(), stereo.end(), std::int16_t{0});
+}
+
+int LoadedModule::position() const {
+  if (!playing_) return 0;
+  xmp_frame_info info{};
+  xmp_get_frame_info(Context(context_), &info);
+  return std::max(0, info.pos);
+}
+
+}  // namespace zv

@@ -1,0 +1,57 @@
+#pragma once
+// How the two loops of the main phase, the menu and the article viewer, act on a key: each has
+// a table of rows (a key, how it is matched, what it does) that runs in order after every byte
+// read. The rows both loops have are written here once.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/exits.h"
+#include "core/zv.h"
+#include "platform/dos/keyboard.h"
+
+namespace zv {
+
+// A byte matches a key row exactly, or after conversion to upper case.
+enum class Match { kExact, kUpperCase };
+constexpr bool Matches(std::uint8_t key, std::uint8_t row, Match match) {
+  if (match == Match::kUpperCase && key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+  return key == row;
+}
+
+// A row whose key is kEveryPass runs in every pass, wherever it stands in the table.
+constexpr std::uint8_t kEveryPass = 0;
+
+// One row of a loop's key table. A loop's pass type holds at least the context `zv`, the byte
+// read as `key` and the flag `done` that ends the loop.
+template <class Pass>
+struct KeyRow {
+  std::uint8_t key;
+  Match match;
+  void (*act)(Pass&);
+};
+
+// The rows after a pass's key has been read, in their order.
+template <class Pass, std::size_t N>
+void RunKeyRows(const std::array<KeyRow<Pass>, N>& rows, Pass& pass) {
+  for (const KeyRow<Pass>& row : rows)
+    if (row.key == kEveryPass || Matches(pass.key, row.key, row.match)) row.act(pass);
+}
+
+// The rows both loops share; each loop places them in its own order.
+template <class Pass>
+inline constexpr KeyRow<Pass> kDriveLightsRow{
+    'V', Match::kUpperCase, [](Pass& p) { p.zv.state.driveLights = !p.zv.state.driveLights; }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kDiskActivityRow{
+    'W', Match::kUpperCase, [](Pass& p) { p.zv.state.diskActivity = !p.zv.state.diskActivity; }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kPageWipeRow{
+    'T', Match::kUpperCase, [](Pass& p) { p.zv.state.pageWipe = !p.zv.state.pageWipe; }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kQuickExitRow{scan::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kLeaveRow{key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }};
+
+}  // namespace zv
