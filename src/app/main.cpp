@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/startup.h"
+#include "core/resources.h"
 #include "platform/dos/console_dump.h"
 #include "platform/dos/files.h"
 #include "platform/host/sdl_audio.h"
@@ -30,8 +31,8 @@ std::int64_t DrawSpeed() {
   const std::string_view s = text;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error != std::errc() || end != s.data() + s.size() || value < 0) {
-    std::fprintf(stderr, "zedo#1.exe: ZV_DRAW_SPEED=%s is not a number of pixels per second; using %lld\n", text,
-                 static_cast<long long>(kPeriodDrawSpeed));
+    std::fprintf(stderr, "%s: ZV_DRAW_SPEED=%s is not a number of pixels per second; using %lld\n",
+                 zv::kProgramFileName.data(), text, static_cast<long long>(kPeriodDrawSpeed));
     return kPeriodDrawSpeed;
   }
   return value;
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto host = zv::SdlHost::Create(clock, shots && *shots ? shots : ".", error);
   if (!host) {
-    std::fprintf(stderr, "zedo#1.exe: cannot open the window: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", zv::kProgramFileName.data(), error.c_str());
     return 1;
   }
   // The sound kit's card devices play through the host's sound output.

@@ -25,36 +25,36 @@ void ShowLoadingScreen(Zv& zv) {
   Machine& m = zv.m;
   Graphics& g = m.gfx;
   const int W = g.getmaxx(), H = g.getmaxy();
-  // 1. The left and right edges grow from the middle.
+  // The left and right edges grow from the middle.
   for (int t = 1; t <= H / 2; ++t) {
     g.putpixel(0, H / 2 - t, 15), g.putpixel(0, H / 2 + t, 15);
     g.putpixel(W, H / 2 - t, 15), g.putpixel(W, H / 2 + t, 15);
     m.delay(4);
   }
-  // 2. Two white lines close in from the edges, each erasing two columns behind it.
+  // Two white lines close in from the edges, each erasing two columns behind it.
   for (int t = W; t >= W / 2; --t) {
     g.setcolor(15);
     g.line(W - t, 0, W - t, H), g.line(t, 0, t, H);
     g.setcolor(0);
     g.line(W - t - 2, 0, W - t - 2, H), g.line(t + 2, 0, t + 2, H);
   }
-  // 3. The middle line is erased from both ends.
+  // The middle line is erased from both ends.
   for (int t = 0; t <= H / 2; ++t) {
     g.putpixel(W / 2, t, 0), g.putpixel(W / 2 + 1, t, 0);
     g.putpixel(W / 2, H - t, 0), g.putpixel(W / 2 + 1, H - t, 0);
     m.delay(4);
   }
-  // 4. A line grows from the middle.
+  // A line grows from the middle.
   g.setcolor(15);
   for (int t = 1; t <= W / 2; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
-  // 5. It splits and moves to the top and the bottom, leaving a frame at the edges.
+  // It splits and moves to the top and the bottom, leaving a frame at the edges.
   for (int t = 1; t <= H / 2; ++t) {
     g.setcolor(15);
     g.rectangle(0, H / 2 - t, W, H / 2 - t), g.rectangle(0, H / 2 + t, W, H / 2 + t);
     g.setcolor(0);
     g.line(2, H / 2 - t + 2, W - 2, H / 2 - t + 2), g.line(2, H / 2 + t - 2, W - 2, H / 2 + t - 2);
   }
-  // 6. and 7. A second frame, 4 pixels inside the first.
+  // A second frame, 4 pixels inside the first.
   g.setcolor(15);
   for (int t = 1; t <= W / 2 - 4; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
   for (int t = 1; t <= H / 2 - 4; ++t) {
@@ -63,13 +63,13 @@ void ShowLoadingScreen(Zv& zv) {
     g.setcolor(0);
     g.rectangle(6, H / 2 - t + 2, W - 6, H / 2 - t + 2), g.rectangle(6, H / 2 + t - 2, W - 6, H / 2 + t - 2);
   }
-  // 8. Two rules grow from the middle.
+  // Two rules grow from the middle.
   g.setcolor(15);
   for (int t = 1; t <= W / 2 - 4; ++t) {
     g.line(W / 2 - t, 60, W / 2 + t, 60);
     g.line(W / 2 - t, H - 20, W / 2 + t, H - 20);
   }
-  // 9.-13. The heading and the two panels with their scales.
+  // The heading and the two panels with their scales.
   g.setcolor(14);
   g.settextstyle(7, 0, 6);
   g.outtextxy(100, 5, "Loading ZV data...");

@@ -40,7 +40,7 @@ struct ResourceDirectory {
 // is the run-time error report.
 void MeasureProgramFile(Zv& zv);
 
-// Step 1 of the start-up: checks every resource file in container order and, when any is
+// The first thing a run does: checks every resource file in container order and, when any is
 // missing or of another size, copies all of them out of the program file.
 void RunResourcePhase(Zv& zv);
 // True when some resource file is missing, unopenable or of another size.

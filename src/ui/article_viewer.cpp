@@ -12,10 +12,7 @@
 namespace zv {
 namespace {
 
-struct Viewer {
-  Zv& zv;
-  std::uint8_t key = 0;
-  bool done = false;
+struct Viewer : KeyPass {
   int page = 1;
 };
 
@@ -72,7 +69,7 @@ void RunArticleViewer(Zv& zv) {
   ShowPicture(zv, "fel.gif", false, kUpX, button::kLeft.y1, false);
   ShowPicture(zv, "le.gif", false, kDownX, button::kRight.y1, false);
   zv.firstLine = 1;
-  Viewer v{zv};
+  Viewer v{{zv}};
   LoadArticle(zv, kProgramFileName);
   g.setcolor(zv.state.normalColour);
   DrawArticlePage(zv);

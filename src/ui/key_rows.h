@@ -23,8 +23,15 @@ constexpr bool Matches(std::uint8_t key, std::uint8_t row, Match match) {
 // A row whose key is kEveryPass runs in every pass, wherever it stands in the table.
 constexpr std::uint8_t kEveryPass = 0;
 
-// One row of a loop's key table. A loop's pass type holds at least the context `zv`, the byte
-// read as `key` and the flag `done` that ends the loop.
+// What a loop's pass works on: the context, the byte read and the flag that ends the loop. A
+// loop that keeps more derives its own pass from it.
+struct KeyPass {
+  Zv& zv;
+  std::uint8_t key = 0;
+  bool done = false;
+};
+
+// One row of a loop's key table.
 template <class Pass>
 struct KeyRow {
   std::uint8_t key;

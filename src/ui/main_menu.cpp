@@ -13,11 +13,7 @@
 namespace zv {
 namespace {
 
-struct Pass {
-  Zv& zv;
-  std::uint8_t key = 0;
-  bool done = false;
-};
+using Pass = KeyPass;
 
 enum class Side { kLeft, kRight };
 

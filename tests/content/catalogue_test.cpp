@@ -109,7 +109,7 @@ TEST(LoadingScreen, LeavesItsFramesPanelsAndScales) {
   EXPECT_EQ(s.pixel(260, 118), 15);
   EXPECT_EQ(s.pixel(261, 118), 0);
   EXPECT_EQ(s.pixel(580, 199), 15);
-  // The left drawing colour and the pauses of steps 1 and 3: 239 + 240 waits of 4 ms.
+  // The left drawing colour and the pauses while the edges grow and the middle line goes: 239 + 240 waits of 4 ms.
   EXPECT_EQ(m.t.machine.gfx.getcolor(), 15);
   EXPECT_GE(m.t.clock.Now() - start, 479 * 4000);
 }

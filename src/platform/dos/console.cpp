@@ -34,7 +34,6 @@ void Console::textbackground(int colour) {
   attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
 }
 void Console::highvideo() { attr_ |= 0x08; }
-void Console::normvideo() { attr_ = 0x07; }
 
 void Console::LineFeed() {
   TextScreen& s = screen_;

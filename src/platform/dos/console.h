@@ -23,7 +23,6 @@ class Console {
   void textcolor(int colour);  // 0-15, 128 adds blinking
   void textbackground(int colour);
   void highvideo();  // sets the intensity bit
-  void normvideo();
   std::uint8_t textattr() const { return attr_; }
 
   void Write(std::string_view cp437);

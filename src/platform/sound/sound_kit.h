@@ -91,7 +91,6 @@ class ModulePlayer {
   int SetMusicLevel(int level);
   // The position in the song's order list, 0 first.
   int ReadSongPosition(int& position);
-  int musicLevel() const { return level_; }
 
  private:
   friend class SoundKit;

@@ -54,8 +54,6 @@ void RenderText(const Screen& s, bool blinkPhase, RgbaImage& out) {
 
 }  // namespace
 
-std::uint32_t TextColour(int index) { return kTextColours[index & 15]; }
-
 void RenderScreen(const Screen& screen, bool blinkPhase, RgbaImage& out) {
   if (screen.mode == DisplayMode::kGraphics) {
     RenderGraphics(screen, out);

@@ -20,7 +20,4 @@ constexpr int kTextPixelHeight = Screen::kRows * 16;    // 400
 // `blinkPhase` is true in the half second when blinking characters and the cursor are shown.
 void RenderScreen(const Screen& screen, bool blinkPhase, RgbaImage& out);
 
-// The 16 colours of the text attributes.
-std::uint32_t TextColour(int index);
-
 }  // namespace zv
