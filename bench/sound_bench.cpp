@@ -3,7 +3,7 @@
 // and the host output's buffer, the latency of a sound the program starts.
 //
 // The module and the samples are written by the project's own module writer: zvtrack next to
-// this benchmark in the build tree (tools/modwriter/zvtrack), or the one ZV_ZVTRACK names.
+// this benchmark in the build tree (tools/zvtrack/zvtrack), or the one ZV_ZVTRACK names.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 fs::path Zvtrack() {
   if (const char* path = std::getenv("ZV_ZVTRACK"); path && *path) return path;
   std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "tools" / "modwriter" / "zvtrack";
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "tools" / "zvtrack" / "zvtrack";
 }
 
 // A directory with the fixtures (s3m16ch.s3m among them) and the two effects.

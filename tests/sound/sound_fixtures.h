@@ -1,6 +1,6 @@
 #pragma once
 // Modules and machines for the sound tests. Every module comes from the project's module
-// writer (tools/modwriter).
+// writer (tools/zvtrack).
 
 #include <cstdint>
 #include <string>

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string_view>
 
-namespace fontgen {
+namespace psf2cpp {
 
 struct Drawing {
   char32_t codePoint;
@@ -283,4 +283,4 @@ constexpr std::optional<char32_t> InverseOf(char32_t cp) {
   return std::nullopt;
 }
 
-}  // namespace fontgen
+}  // namespace psf2cpp

@@ -247,7 +247,7 @@ std::optional<std::array<std::uint8_t, Height>> FromPsf(const PsfFont& font, cha
   if (it == font.glyphOf.end()) return std::nullopt;
   const std::optional<char32_t> owner = font.firstClaim[it->second];
   if (owner && *owner != cp && InCodePage437(*owner)) return std::nullopt;
-  if (Height == 8 && std::ranges::find(fontgen::kNotFromFont8, cp) != fontgen::kNotFromFont8.end()) return std::nullopt;
+  if (Height == 8 && std::ranges::find(psf2cpp::kNotFromFont8, cp) != psf2cpp::kNotFromFont8.end()) return std::nullopt;
   std::array<std::uint8_t, Height> g{};
   for (int r = 0; r < Height; ++r)
     g[static_cast<std::size_t>(r)] = font.glyphs[it->second][static_cast<std::size_t>(r)];
@@ -256,11 +256,11 @@ std::optional<std::array<std::uint8_t, Height>> FromPsf(const PsfFont& font, cha
 
 template <int Height>
 std::optional<std::array<std::uint8_t, Height>> FromDrawings(char32_t cp) {
-  for (const fontgen::Drawing& d : fontgen::kDrawings) {
+  for (const psf2cpp::Drawing& d : psf2cpp::kDrawings) {
     if (d.codePoint != cp || d.height != Height) continue;
     std::array<std::uint8_t, Height> g{};
     for (int r = 0; r < Height; ++r)
-      g[static_cast<std::size_t>(r)] = fontgen::RowBits(d.rows[static_cast<std::size_t>(r)]);
+      g[static_cast<std::size_t>(r)] = psf2cpp::RowBits(d.rows[static_cast<std::size_t>(r)]);
     return g;
   }
   return std::nullopt;
@@ -272,9 +272,9 @@ std::optional<std::array<std::uint8_t, Height>> Glyph(const PsfFont& font, char3
   drawn = false;
   if (auto g = FromPsf<Height>(font, cp)) return g;
   drawn = true;
-  if (auto g = fontgen::BlockElement<Height>(cp)) return g;
-  if (auto g = fontgen::BoxDrawing<Height>(cp)) return g;
-  if (const auto base = fontgen::InverseOf(cp)) {
+  if (auto g = psf2cpp::BlockElement<Height>(cp)) return g;
+  if (auto g = psf2cpp::BoxDrawing<Height>(cp)) return g;
+  if (const auto base = psf2cpp::InverseOf(cp)) {
     bool baseDrawn = false;
     if (auto g = Glyph<Height>(font, *base, baseDrawn)) {
       for (auto& row : *g) row = static_cast<std::uint8_t>(~row);
