@@ -25,7 +25,7 @@ struct Program {
   pack::Packed packed;
   Program() {
     std::vector<pack::Diagnostic> diags;
-    packed = *pack::PackIssue({ZV_ISSUE, ZV_GENERATED, ZV_FIXTURE_ISSUE}, diags);
+    packed = *pack::PackIssue({ZV_ISSUE, ZV_GENERATED}, diags);
     for (const auto& e : packed.directory) entries.push_back({e.name, e.size});
     fs::create_directories(dir);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.container.data()),

@@ -22,7 +22,7 @@ struct FixtureProgram {
 
   FixtureProgram() {
     std::vector<pack::Diagnostic> diags;
-    auto p = pack::PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED, ""}, diags);
+    auto p = pack::PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED}, diags);
     for (const auto& d : diags) ADD_FAILURE() << d.Text();
     packed = std::move(*p);
     for (const auto& e : packed.directory) entries.push_back({e.name, e.size});

@@ -33,7 +33,7 @@ class IssueCopy {
   }
   std::vector<Diagnostic> Pack(std::optional<Packed>* out = nullptr) const {
     std::vector<Diagnostic> diags;
-    auto packed = PackIssue({dir, ZV_GENERATED, ""}, diags);
+    auto packed = PackIssue({dir, ZV_GENERATED}, diags);
     if (out) *out = std::move(packed);
     return diags;
   }
@@ -124,7 +124,7 @@ TEST(Zvpack, WritesTheCatalogueAndTheStoreTheReaderExpects) {
 
 TEST(Zvpack, PaddingLeavesEveryFileReadableByItsReader) {
   std::vector<Diagnostic> diags;
-  const auto packed = PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED, ""}, diags);
+  const auto packed = PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED}, diags);
   ASSERT_TRUE(packed);
   std::size_t at = 0;
   for (const auto& e : packed->directory) {
@@ -154,10 +154,9 @@ TEST(Zvpack, PaddingLeavesEveryFileReadableByItsReader) {
 
 TEST(Zvpack, IssueOneFillsTheTableOfEntrySizes) {
   std::vector<Diagnostic> diags;
-  const auto packed = PackIssue({ZV_ISSUE, ZV_GENERATED, ZV_FIXTURE_ISSUE}, diags);
+  const auto packed = PackIssue({ZV_ISSUE, ZV_GENERATED}, diags);
   ASSERT_TRUE(packed) << AllText(diags);
   for (const auto& d : diags) ADD_FAILURE() << "issue #1 should pack without warnings: " << d.Text();
-  for (const auto& s : packed->substituted) ADD_FAILURE() << "issue #1 lacks " << s;
   EXPECT_EQ(packed->container.size(), 1212045u);
   const std::vector<std::int32_t> table = {
       30483, 7672, 354370, 32025, 4525,  2351,  898,   4686,  900,   896,   10399, 5458,   8694,

@@ -59,7 +59,7 @@ struct FixtureProgram {
   std::vector<ResourceEntry> entries;
   FixtureProgram() {
     std::vector<pack::Diagnostic> diags;
-    const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR, ""}, diags);
+    const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR}, diags);
     if (!packed) throw std::runtime_error("the fixture issue does not pack");
     bytes = std::string(4096, '\x90') + std::string(packed->container.begin(), packed->container.end());
     names.reserve(packed->directory.size());

@@ -1,6 +1,5 @@
 // mkfixture MANIFEST OUT-DIR: writes a small fixture issue with every file the manifest names:
-// a tiny valid file of each kind, a catalogue of 119 entries and short articles. Tests pack it,
-// and the build uses its files for whatever issue #1 does not have yet.
+// a tiny valid file of each kind, a catalogue of 119 entries and short articles. Tests pack it.
 
 #include <cstdio>
 #include <fstream>

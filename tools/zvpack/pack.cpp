@@ -309,7 +309,6 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
   for (const ManifestEntry& e : manifest) {
     const std::string where = "manifest:" + std::to_string(e.line);
     std::optional<std::string> content;
-    bool substituted = false;
     if (e.source == "catalogue" || e.source == "store") {
       if (!contents) {
         const auto slot = std::find_if(manifest.begin(), manifest.end(), [](const auto& m) { return m.source == "catalogue"; });
@@ -322,23 +321,12 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
         diags.push_back({where, "'" + e.name + "' is not a file name the program can copy out"});
         continue;
       }
-      std::filesystem::path path;
-      if (e.source.rfind("build:", 0) == 0) {
-        path = options.generated / e.source.substr(6);
-      } else {
-        path = options.issue / e.source;
-        if (!std::filesystem::exists(path) && !options.fallback.empty() &&
-            std::filesystem::exists(options.fallback / e.source)) {
-          path = options.fallback / e.source;
-          substituted = true;
-        }
-      }
-      content = Slurp(path);
+      content = Slurp(e.source.rfind("build:", 0) == 0 ? options.generated / e.source.substr(6)
+                                                       : options.issue / e.source);
       if (!content) {
         diags.push_back({where, "file '" + e.source + "' for " + e.name + " is missing"});
         continue;
       }
-      if (substituted) packed.substituted.push_back(e.source);
       if (EndsWith(e.name, ".txt") || EndsWith(e.name, ".diz")) {
         // Distribution texts are written in UTF-8 with LF and carried as CP437 with CR LF.
         std::string text;

@@ -36,7 +36,6 @@ struct CatalogueItem {
 struct Options {
   std::filesystem::path issue;      // holds manifest, catalogue, articles and the files
   std::filesystem::path generated;  // where build: sources are found
-  std::filesystem::path fallback;   // optional: a fixture issue for sources issue lacks
 };
 
 struct Packed {
@@ -46,7 +45,6 @@ struct Packed {
     std::int32_t size = 0;
   };
   std::vector<Entry> directory;
-  std::vector<std::string> substituted;  // sources taken from the fallback issue
 };
 
 constexpr int kCatalogueEntries = 119;

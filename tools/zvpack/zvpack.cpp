@@ -1,11 +1,10 @@
 // zvpack: builds an issue's resource container and the program's resource directory.
 //
-//   zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp [FALLBACK-ISSUE-DIR]
+//   zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp
 //   zvpack append PROGRAM-IMAGE CONTAINER OUT     the program file: the image, then the container
 //
 // ISSUE-DIR holds manifest, catalogue, the articles and the files the manifest names;
-// GENERATED-DIR the files the build makes (build: sources). With FALLBACK-ISSUE-DIR, files the
-// issue does not have yet are taken from there, and zvpack says which.
+// GENERATED-DIR the files the build makes (build: sources).
 
 #include <cstdio>
 #include <fstream>
@@ -46,11 +45,11 @@ int Append(const std::filesystem::path& image, const std::filesystem::path& cont
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string_view(argv[1]) == "append") return Append(argv[2], argv[3], argv[4]);
-  if (argc != 5 && argc != 6) {
-    std::fprintf(stderr, "usage: zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp [FALLBACK-ISSUE-DIR]\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp\n");
     return 2;
   }
-  zv::pack::Options options{argv[1], argv[2], argc == 6 ? argv[5] : ""};
+  zv::pack::Options options{argv[1], argv[2]};
   std::vector<zv::pack::Diagnostic> diags;
   const auto packed = zv::pack::PackIssue(options, diags);
   const std::string issueName = options.issue.filename().string();
@@ -58,12 +57,6 @@ int main(int argc, char** argv) {
   if (!packed) {
     std::fprintf(stderr, "zvpack: %s was not packed\n", options.issue.string().c_str());
     return 1;
-  }
-  if (!packed->substituted.empty()) {
-    std::fprintf(stderr, "zvpack: %s lacks %zu files; the fixture issue's stand in for:", issueName.c_str(),
-                 packed->substituted.size());
-    for (const auto& s : packed->substituted) std::fprintf(stderr, " %s", s.c_str());
-    std::fprintf(stderr, "\n");
   }
   const std::string source = zv::pack::DirectorySource(*packed);
   if (!WriteFile(argv[3], packed->container.data(), packed->container.size()) ||
