@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/markup.h"
 #include "content/number.h"
 #include "content/screen_layout.h"
 #include "core/zv.h"
@@ -36,21 +37,6 @@ bool IsMarkedUp(std::string_view text, const Place& place) {
   return false;
 }
 
-// A marker's argument: the first byte is passed over either way (and taken unless it is the
-// point), then bytes up to the point, of which the first 8 are kept; the point is passed over.
-std::size_t ReadArgument(std::string_view text, std::size_t i, std::size_t end, std::string& argument) {
-  argument.clear();
-  if (i < end) {
-    if (text[i] != '.') argument.push_back(text[i]);
-    ++i;
-  }
-  while (i < end && text[i] != '.') {
-    if (argument.size() < 8) argument.push_back(text[i]);
-    ++i;
-  }
-  return i < end ? i + 1 : i;
-}
-
 // Draws a text at (x, y): in one piece when it holds no markup its place honours, otherwise
 // byte by byte from the pen, the markup switching colours and placing pictures.
 void DrawText(Zv& zv, std::string_view text, int x, int y, const Place& place, std::uint8_t baseColour) {
@@ -69,10 +55,10 @@ void DrawText(Zv& zv, std::string_view text, int x, int y, const Place& place, s
     } else if (b == markup::kBase) {
       g.setcolor(baseColour), ++i;
     } else if (b == markup::kColour && place.colourMarkers) {
-      i = ReadArgument(text, i + 1, end, argument);
+      i = markup::ReadArgument(text, i + 1, end, argument);
       if (const auto colour = ConvertNumber(argument)) g.setcolor(static_cast<std::uint8_t>(*colour & 0xFF));
     } else if (b == markup::kPicture && place.pictureMarkers) {
-      i = ReadArgument(text, i + 1, end, argument);
+      i = markup::ReadArgument(text, i + 1, end, argument);
       // The picture hangs from the bottom of the row at the pen; the pen stays where it is.
       ShowPicture(zv, argument, false, g.getx(), g.gety(), false);
     } else {

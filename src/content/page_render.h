@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "content/markup.h"
+
 namespace zv {
 
 struct Zv;
-
-// Markup bytes (CP437 glyphs ⌠ ⌡ « »).
-namespace markup {
-constexpr std::uint8_t kHighlight = 0xF4, kBase = 0xF5, kColour = 0xAE, kPicture = 0xAF;
-}  // namespace markup
 
 void DrawMenuPage(Zv& zv);
 void DrawSelectionBar(Zv& zv, std::uint8_t colour);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "content/markup.h"
+#include "content/number.h"
 #include "gif/gif_picture.h"
 #include "palette.h"
 #include "pictures.h"
@@ -118,25 +120,24 @@ class Sheet {
     g.settextjustify(just::kLeft, just::kBottom);
     g.setcolor(base);
     g.moveto(x, y);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string arg;
+    for (std::size_t i = 0; i < text.size();) {
       const auto b = static_cast<std::uint8_t>(text[i]);
-      if (b == 0xF4) {
-        g.setcolor(role::kHighlight);
-      } else if (b == 0xF5) {
-        g.setcolor(base);
-      } else if (b == 0xAE || b == 0xAF) {
-        std::string arg;
-        while (++i < text.size() && text[i] != '.') arg += text[i];
-        if (b == 0xAE) {
-          g.setcolor(static_cast<std::uint8_t>(std::stoi(arg)));
-        } else {
-          // The picture hangs from the pen, which stays where it is.
-          const int px = g.getx(), py = g.gety();
-          Put(arg + ".gif", px, py);
-          g.moveto(px, py);
-        }
+      if (b == markup::kHighlight) {
+        g.setcolor(role::kHighlight), ++i;
+      } else if (b == markup::kBase) {
+        g.setcolor(base), ++i;
+      } else if (b == markup::kColour) {
+        i = markup::ReadArgument(text, i + 1, text.size(), arg);
+        if (const auto colour = ConvertNumber(arg)) g.setcolor(static_cast<std::uint8_t>(*colour & 0xFF));
+      } else if (b == markup::kPicture) {
+        i = markup::ReadArgument(text, i + 1, text.size(), arg);
+        // The picture hangs from the pen, which stays where it is.
+        const int px = g.getx(), py = g.gety();
+        Put(arg + ".gif", px, py);
+        g.moveto(px, py);
       } else {
-        g.outtext(std::string_view(&text[i], 1));
+        g.outtext(text.substr(i, 1)), ++i;
       }
     }
   }
@@ -166,7 +167,8 @@ class Sheet {
     std::string t = titles_[item - 1];
     std::string plain;
     for (const char ch : t)
-      if (static_cast<std::uint8_t>(ch) != 0xF4 && static_cast<std::uint8_t>(ch) != 0xF5) plain += ch;
+      if (static_cast<std::uint8_t>(ch) != markup::kHighlight && static_cast<std::uint8_t>(ch) != markup::kBase)
+        plain += ch;
     Write(3, 11, plain, 15);
   }
 
@@ -183,7 +185,7 @@ class Sheet {
     c_.g().setcolor(role::kFrame);
     g.rectangle(1, y, 351, y + 10);
     const std::string& t = titles_[selected - 1];
-    if (t.find('\xF4') == std::string::npos) {
+    if (t.find(static_cast<char>(markup::kHighlight)) == std::string::npos) {
       Write(10, y + 10, t, role::kFrame);
       Write(9, y + 9, t, role::kTitleCopy);
     } else {
@@ -234,10 +236,10 @@ class Sheet {
       int first = -1;
       std::string name;
       for (std::size_t k = 0; k < lines.size() && first < 0; ++k) {
-        const auto at = lines[k].find('\xAF');
+        const auto at = lines[k].find(static_cast<char>(markup::kPicture));
         if (at == std::string::npos) continue;
         first = static_cast<int>(k);
-        name = lines[k].substr(at + 1, lines[k].find('.', at) - at - 1);
+        markup::ReadArgument(lines[k], at + 1, lines[k].size(), name);
       }
       if (first < 0 || done_.contains(name)) continue;
       done_.insert({name, true});

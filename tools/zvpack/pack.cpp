@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "content/markup.h"
+#include "core/zv.h"
 #include "platform/dos/cp437.h"
 
 namespace zv::pack {
@@ -62,33 +64,16 @@ std::optional<std::string> ToCp437(const std::string& utf8, const std::string& w
   return out;
 }
 
-// A marker's argument as the reader takes it: the first byte always passed over (and kept
-// unless it is a point), then bytes up to the point, the first 8 kept. Returns the index
-// after the argument and its point.
-std::size_t MarkerArgument(const std::string& line, std::size_t at, std::string& argument) {
-  argument.clear();
-  std::size_t i = at + 1;
-  if (i < line.size()) {
-    if (line[i] != '.') argument.push_back(line[i]);
-    ++i;
-  }
-  while (i < line.size() && line[i] != '.') {
-    if (argument.size() < 8) argument.push_back(line[i]);
-    ++i;
-  }
-  return i < line.size() ? i + 1 : i;
-}
-
 // Columns a line takes in the article window: markup bytes and marker arguments take none.
 int VisibleColumns(const std::string& line) {
   int columns = 0;
   std::string argument;
   for (std::size_t i = 0; i < line.size();) {
-    const auto b = static_cast<unsigned char>(line[i]);
-    if (b == 0xF4 || b == 0xF5) {
+    const auto b = static_cast<std::uint8_t>(line[i]);
+    if (b == markup::kHighlight || b == markup::kBase) {
       ++i;
-    } else if (b == 0xAE || b == 0xAF) {
-      i = MarkerArgument(line, i, argument);
+    } else if (b == markup::kColour || b == markup::kPicture) {
+      i = markup::ReadArgument(line, i + 1, line.size(), argument);
     } else {
       ++columns, ++i;
     }
@@ -178,16 +163,18 @@ std::vector<CatalogueItem> ReadCatalogue(const fs::path& issue, std::vector<Diag
     }
     const auto title = ToCp437(line.substr(tab2 + 1), where, diags);
     if (!title) continue;
-    if (title->size() > 44) {
-      diags.push_back({where, "title is " + std::to_string(title->size()) + " bytes; the title field holds 44"});
+    if (title->size() > Catalogue::kTitleLength) {
+      diags.push_back({where, "title is " + std::to_string(title->size()) + " bytes; the title field holds " +
+                                  std::to_string(Catalogue::kTitleLength)});
       continue;
     }
     item.title = *title;
     items.push_back(item);
   }
-  if (items.size() != kCatalogueEntries && lastLine > 0)
+  if (items.size() != static_cast<std::size_t>(Catalogue::kEntries) && lastLine > 0)
     diags.push_back({"catalogue:" + std::to_string(lastLine), "the catalogue has " + std::to_string(items.size()) +
-                                                                  " entries; the menu needs exactly 119"});
+                                                                  " entries; the menu needs exactly " +
+                                                                  std::to_string(Catalogue::kEntries)});
   return items;
 }
 
@@ -209,9 +196,9 @@ std::optional<std::string> ConvertArticle(const fs::path& issue, const std::stri
     if (!line) continue;
     if (*line == "$Cikkeleje") diags.push_back({where, "the line $Cikkeleje would end the article here"});
     for (std::size_t i = 0; i < line->size(); ++i) {
-      if (static_cast<unsigned char>((*line)[i]) != 0xAF) continue;
+      if (static_cast<std::uint8_t>((*line)[i]) != markup::kPicture) continue;
       std::string name;
-      MarkerArgument(*line, i, name);
+      markup::ReadArgument(*line, i + 1, line->size(), name);
       if (std::find(pictures.begin(), pictures.end(), Lower(name) + ".gif") == pictures.end())
         diags.push_back({where, "picture marker names '" + name + "', a picture this issue does not carry"});
     }
@@ -235,7 +222,7 @@ std::string CatalogueText(const std::vector<CatalogueItem>& items, const std::ve
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
       std::string title = items[i].title;
-      title.resize(44, ' ');
+      title.resize(Catalogue::kTitleLength, ' ');
       // Blanks inside the number field are dropped by the reader, so the padding goes there.
       const std::size_t blanks = extra / items.size() + (i < extra % items.size() ? 1 : 0);
       out += title + std::string(11, ' ') + '"' + items[i].kind + std::string(blanks, ' ') +

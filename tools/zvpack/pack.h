@@ -47,7 +47,6 @@ struct Packed {
   std::vector<Entry> directory;
 };
 
-constexpr int kCatalogueEntries = 119;
 constexpr int kArticleColumns = 72;
 
 std::vector<ManifestEntry> ReadManifest(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
