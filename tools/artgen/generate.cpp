@@ -1,11 +1,11 @@
 #include "generate.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "gif_file.h"
 #include "palette.h"
+#include "write_file.h"
 
 namespace zv::art {
 
@@ -38,9 +38,7 @@ void WriteAll(const std::vector<Artwork>& art, const std::filesystem::path& dir)
   std::filesystem::create_directories(dir);
   for (const Artwork& a : art) {
     const auto path = dir / a.picture->file;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(a.file.data()), static_cast<std::streamsize>(a.file.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!tools::WriteFile(path, a.file)) throw std::runtime_error("cannot write " + path.string());
   }
 }
 

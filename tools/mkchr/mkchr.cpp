@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/video/stroke_font.h"
+#include "write_file.h"
 
 namespace {
 
@@ -373,20 +374,11 @@ class FontBuilder {
   std::vector<Path> dot_;
 };
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  // Written beside the target and renamed, so a failed run never leaves half a font.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw Failure{temporary + ": cannot write"};
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(temporary.c_str());
-    throw Failure{path + ": cannot write: " + why};
-  }
+// Written beside the target and renamed, so a failed run never leaves half a font.
+void WriteFont(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (const auto written = zv::tools::ReplaceFile(path, bytes); !written)
+    throw Failure{written.reason.empty() ? written.failed.string() + ": cannot write"
+                                         : path + ": cannot write: " + written.reason};
 }
 
 std::optional<long> Number(const std::string& text) {
@@ -441,7 +433,7 @@ int main(int argc, char** argv) {
     if (slot && static_cast<long>(bytes.size()) > *slot)
       throw Failure{files[1] + ": the font takes " + std::to_string(bytes.size()) + " bytes, more than its slot of " +
                     std::to_string(*slot)};
-    WriteFile(files[1], bytes);
+    WriteFont(files[1], bytes);
   } catch (const Failure& f) {
     std::cerr << "mkchr: " << f.message << '\n';
     return 1;

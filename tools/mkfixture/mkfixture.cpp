@@ -2,12 +2,13 @@
 // a tiny valid file of each kind, a catalogue of 119 entries and short articles. Tests pack it.
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
 #include "pack.h"
+#include "write_file.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ std::vector<std::uint8_t> TinyWav() {
   return v;
 }
 
-bool Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return static_cast<bool>(out);
-}
-
-bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  return Write(path, std::string(bytes.begin(), bytes.end()));
-}
-
 std::vector<std::uint8_t> FileFor(const std::string& name) {
   using zv::modwriter::Format;
   const auto ext = name.substr(name.find_last_of('.') + 1);
@@ -88,9 +78,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const auto& e : manifest) {
     if (e.source == "catalogue" || e.source == "store" || e.source.rfind("build:", 0) == 0) continue;
-    ok = Write(out / e.source, FileFor(e.name)) && ok;
+    fs::create_directories((out / e.source).parent_path());
+    ok = zv::tools::WriteFile(out / e.source, FileFor(e.name)) && ok;
   }
   // 15 sections of one picture item and six or seven articles each: 119 entries.
+  fs::create_directories(out / "articles");
   std::string catalogue = "# The fixture issue's catalogue.\n";
   int item = 0;
   for (int slot = 1; slot <= 15; ++slot) {
@@ -101,10 +93,10 @@ int main(int argc, char** argv) {
       const std::string file = "articles/cikk" + std::to_string(item) + ".txt";
       catalogue += std::string(slot == 12 && a >= 1 ? "B" : "C") + "\t" + file + "\tCikk " + std::to_string(item) + "\n";
       std::string text = "Cikk " + std::to_string(item) + "\n\nA teszt kiadv\xC3\xA1ny sz\xC3\xB6vege.\n";
-      ok = Write(out / file, text) && ok;
+      ok = zv::tools::WriteFile(out / file, text) && ok;
     }
   }
-  ok = Write(out / "catalogue", catalogue) && ok;
+  ok = zv::tools::WriteFile(out / "catalogue", catalogue) && ok;
   if (!ok) {
     std::fprintf(stderr, "mkfixture: cannot write %s\n", out.string().c_str());
     return 1;

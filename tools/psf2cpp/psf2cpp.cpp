@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -28,6 +27,7 @@
 
 #include "drawn_glyphs.h"
 #include "platform/dos/cp437.h"
+#include "write_file.h"
 
 namespace {
 
@@ -369,18 +369,9 @@ int main(int argc, char** argv) {
     text << "\n}  // namespace zv\n";
 
     // Written beside the target and renamed, so a failed run never leaves half a table.
-    const std::string temporary = output + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << text.str();
-      out.close();
-      if (!out) throw Failure{"cannot write " + temporary};
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-      const std::string why = std::strerror(errno);
-      std::remove(temporary.c_str());
-      throw Failure{"cannot rename " + temporary + ": " + why};
-    }
+    if (const auto written = zv::tools::ReplaceFile(output, text.str()); !written)
+      throw Failure{written.reason.empty() ? "cannot write " + written.failed.string()
+                                           : "cannot rename " + written.failed.string() + ": " + written.reason};
   } catch (const Failure& f) {
     std::cerr << "psf2cpp: " << current << ": " << f.message << '\n';
     return 1;

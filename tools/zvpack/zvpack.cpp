@@ -11,20 +11,9 @@
 #include <string_view>
 
 #include "pack.h"
+#include "write_file.h"
 
 namespace {
-
-bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
-  const auto partial = std::filesystem::path(path).concat(".part");
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  return !ec;
-}
 
 int Append(const std::filesystem::path& image, const std::filesystem::path& container,
            const std::filesystem::path& out) {
@@ -32,7 +21,7 @@ int Append(const std::filesystem::path& image, const std::filesystem::path& cont
   const std::string bytes = std::string(std::istreambuf_iterator<char>(a), {}) +
                             std::string(std::istreambuf_iterator<char>(b), {});
   if (!a.good() && !a.eof()) return 1;
-  if (!WriteFile(out, bytes.data(), bytes.size())) {
+  if (!zv::tools::ReplaceFile(out, bytes)) {
     std::fprintf(stderr, "zvpack: cannot write %s\n", out.string().c_str());
     return 1;
   }
@@ -59,8 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string source = zv::pack::DirectorySource(*packed);
-  if (!WriteFile(argv[3], packed->container.data(), packed->container.size()) ||
-      !WriteFile(argv[4], source.data(), source.size())) {
+  if (!zv::tools::ReplaceFile(argv[3], packed->container) || !zv::tools::ReplaceFile(argv[4], source)) {
     std::fprintf(stderr, "zvpack: cannot write the output files\n");
     return 1;
   }

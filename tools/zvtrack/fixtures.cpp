@@ -1,9 +1,9 @@
 #include "fixtures.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "synth.h"
+#include "write_file.h"
 #include "writers.h"
 
 namespace zv::modwriter {
@@ -78,9 +78,7 @@ void WriteFixtures(const std::filesystem::path& directory) {
   std::filesystem::create_directories(directory);
   for (const Fixture& f : AllFixtures()) {
     const std::filesystem::path path = directory / f.fileName;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!tools::WriteFile(path, f.bytes)) throw std::runtime_error("cannot write " + path.string());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "fixtures.h"
 #include "notation.h"
 #include "sfx.h"
+#include "write_file.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ constexpr const char* kUsage =
     "       zvtrack sfx OUTDIR            write 3.voc and reccs.wav\n"
     "       zvtrack fixtures OUTDIR       write the module fixtures of the tests\n";
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  if (!zv::tools::WriteFile(path, bytes)) throw std::runtime_error("cannot write " + path.string());
 }
 
 int Build(const std::string& source, const std::string& output) {
@@ -32,14 +30,14 @@ int Build(const std::string& source, const std::string& output) {
   if (!in) throw std::runtime_error("cannot read " + source);
   std::ostringstream text;
   text << in.rdbuf();
-  WriteFile(output, zv::modwriter::BuildModule(text.str(), source));
+  Write(output, zv::modwriter::BuildModule(text.str(), source));
   return 0;
 }
 
 int Sfx(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  WriteFile(dir / "3.voc", zv::modwriter::MakePageTurnVoc());
-  WriteFile(dir / "reccs.wav", zv::modwriter::MakeSwitchOffWav());
+  Write(dir / "3.voc", zv::modwriter::MakePageTurnVoc());
+  Write(dir / "reccs.wav", zv::modwriter::MakeSwitchOffWav());
   return 0;
 }
 
