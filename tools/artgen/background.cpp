@@ -37,7 +37,7 @@ void Sky(Canvas& c) {
 
 void Masthead(Canvas& c) {
   Sky(c);
-  const Lettering logo{static_cast<int>(Font::kTriplex), 10, just::kLeft, just::kTop};
+  const Lettering logo{kTriplex, 10, just::kLeft, just::kTop};
   Finish chrome;
   chrome.chrome = true;
   chrome.rim = ramp::kIce[1];
@@ -45,7 +45,7 @@ void Masthead(Canvas& c) {
   Display(c, 20, 8, "ZENDAVOR", logo, 2, chrome);
 
   // The issue number in fire, and the issue's particulars under it.
-  const Lettering script{static_cast<int>(Font::kTriplexScript), 7, just::kLeft, just::kTop};
+  const Lettering script{kTriplexScript, 7, just::kLeft, just::kTop};
   Finish fire;
   fire.fill = ramp::kFire, fire.topLevel = 230, fire.bottomLevel = 80;
   fire.rim = ramp::kFire[2], fire.shadowColour = ramp::kBlue[1], fire.shadowOffset = 3, fire.shine = false;

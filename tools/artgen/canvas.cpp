@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/video/graphics.h"
+#include "xorshift.h"
 
 namespace zv::art {
 namespace {
@@ -265,12 +266,6 @@ int Bayer4(int x, int y) {
   return kBayer[y & 3][x & 3];
 }
 
-std::uint32_t Scatter::Next() {
-  // xorshift32
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
+std::uint32_t Scatter::Next() { return tools::XorShift32(state_); }
 
 }  // namespace zv::art

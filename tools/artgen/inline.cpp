@@ -14,9 +14,6 @@
 namespace zv::art {
 namespace {
 
-constexpr int kTriplex = static_cast<int>(Font::kTriplex);
-constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
-
 // A portrait's ground: a dark backdrop shading down, framed.
 void Backdrop(Canvas& c, Ramp r, int from, int to) {
   for (int y = 0; y < c.height(); ++y)

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "lettering.h"
 #include "palette.h"
 #include "pictures.h"
 #include "platform/dos/cp437.h"
@@ -101,12 +102,12 @@ void DrawBlorvik2(Canvas& c) {
   }
 
   // The group's name in hollow letters.
-  const Lettering name{static_cast<int>(Font::kTriplex), 10, just::kCentre, just::kTop};
+  const Lettering name{kTriplex, 10, just::kCentre, just::kTop};
   const Mask letters = c.TextMask(cx, 262, "BLORVIK", name, 4);
   c.Paint(letters.Minus(letters.Shrunk(2)), kLogo);
 
   // The caption, lit red at the end of the animation.
-  const Lettering caption{static_cast<int>(Font::kTriplexScript), 4, just::kCentre, just::kTop};
+  const Lettering caption{kTriplexScript, 4, just::kCentre, just::kTop};
   c.Text(cx, 392, "bemutatja"_cp, caption, kCaption);
   c.Text(cx + 1, 392, "bemutatja"_cp, caption, kCaption);
   const Lettering small{0, 1, just::kCentre, just::kTop};

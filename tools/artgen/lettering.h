@@ -8,8 +8,16 @@
 
 #include "canvas.h"
 #include "palette.h"
+#include "platform/video/graphics.h"
 
 namespace zv::art {
+
+// The stroked fonts as a Lettering names them, and the 8x8 font's small lettering.
+inline constexpr int kTriplex = static_cast<int>(Font::kTriplex);
+inline constexpr int kScript = static_cast<int>(Font::kScript);
+inline constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
+inline constexpr Lettering kSmall{0, 1, just::kLeft, just::kTop};
+inline constexpr Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
 
 struct Finish {
   Ramp fill = ramp::kFire;

@@ -12,10 +12,6 @@
 namespace zv::art {
 namespace {
 
-constexpr int kTriplex = static_cast<int>(Font::kTriplex);
-constexpr int kScript = static_cast<int>(Font::kScript);
-constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
-
 void Stars(Canvas& c, std::uint32_t seed, int count, int bottom) {
   Scatter s(seed);
   for (int i = 0; i < count; ++i) {

@@ -11,16 +11,6 @@
 #include "platform/video/graphics.h"
 
 namespace zv::art {
-namespace {
-
-constexpr int kTriplex = static_cast<int>(Font::kTriplex);
-constexpr int kScript = static_cast<int>(Font::kScript);
-constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
-
-const Lettering kSmall{0, 1, just::kLeft, just::kTop};
-const Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
-
-}  // namespace
 
 // 6. Ubul: Quv's neighbour before his first computer, looking for the key called "any".
 void DrawUbul(Canvas& c) {

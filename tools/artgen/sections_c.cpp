@@ -10,15 +10,6 @@
 #include "platform/video/graphics.h"
 
 namespace zv::art {
-namespace {
-
-constexpr int kTriplex = static_cast<int>(Font::kTriplex);
-constexpr int kTriplexScript = static_cast<int>(Font::kTriplexScript);
-
-const Lettering kSmall{0, 1, just::kLeft, just::kTop};
-const Lettering kSmallCentred{0, 1, just::kCentre, just::kTop};
-
-}  // namespace
 
 // 11. Jó estét!: the studio microphone under a night sky, the interviews.
 void DrawJoestet(Canvas& c) {

@@ -8,6 +8,7 @@
 
 #include "fixtures.h"
 #include "pack.h"
+#include "sfx.h"
 #include "write_file.h"
 
 namespace {
@@ -19,33 +20,17 @@ const std::vector<std::uint8_t> kTinyGif = {'G',  'I',  'F',  '8',  '7',  'a',  
                                             0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0x2C, 0,    0,    0,    0,
                                             1,    0,    1,    0,    0,    2,    2,    0x44, 0x01, 0,    0x3B};
 
+// 64 samples of a square wave, as an 8000 Hz VOC and a 22050 Hz WAV.
 std::vector<std::uint8_t> TinyVoc() {
-  std::vector<std::uint8_t> v;
-  const std::string magic = "Creative Voice File\x1A";
-  v.assign(magic.begin(), magic.end());
-  const std::uint16_t version = 0x010A, check = static_cast<std::uint16_t>(~version + 0x1234);
-  v.insert(v.end(), {26, 0, version & 0xFF, version >> 8, static_cast<std::uint8_t>(check & 0xFF),
-                     static_cast<std::uint8_t>(check >> 8)});
-  const int samples = 64;
-  v.insert(v.end(), {1, static_cast<std::uint8_t>(samples + 2), 0, 0, 131 /* 8000 Hz */, 0});
-  for (int i = 0; i < samples; ++i) v.push_back(static_cast<std::uint8_t>(i % 8 < 4 ? 0x90 : 0x70));
-  v.push_back(0);
-  return v;
+  std::vector<std::uint8_t> samples;
+  for (int i = 0; i < 64; ++i) samples.push_back(i % 8 < 4 ? 0x90 : 0x70);
+  return zv::modwriter::VocFile(samples, 8000);
 }
 
 std::vector<std::uint8_t> TinyWav() {
-  const std::uint32_t rate = 22050, samples = 64;
-  auto word = [](std::vector<std::uint8_t>& v, std::uint32_t x, int bytes) {
-    for (int i = 0; i < bytes; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-  };
-  std::vector<std::uint8_t> v = {'R', 'I', 'F', 'F'};
-  word(v, 36 + samples, 4);
-  for (char c : std::string("WAVEfmt ")) v.push_back(static_cast<std::uint8_t>(c));
-  word(v, 16, 4), word(v, 1, 2), word(v, 1, 2), word(v, rate, 4), word(v, rate, 4), word(v, 1, 2), word(v, 8, 2);
-  for (char c : std::string("data")) v.push_back(static_cast<std::uint8_t>(c));
-  word(v, samples, 4);
-  for (std::uint32_t i = 0; i < samples; ++i) v.push_back(static_cast<std::uint8_t>(i % 16 < 8 ? 0xA0 : 0x60));
-  return v;
+  std::vector<std::uint8_t> samples;
+  for (int i = 0; i < 64; ++i) samples.push_back(i % 16 < 8 ? 0xA0 : 0x60);
+  return zv::modwriter::WavFile(samples, 22050);
 }
 
 std::vector<std::uint8_t> FileFor(const std::string& name) {

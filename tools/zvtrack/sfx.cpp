@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "bytes.h"
 #include "synth.h"
 
 namespace zv::modwriter {
@@ -13,19 +14,6 @@ namespace {
 constexpr double kRate = kEffectPlaybackRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-void Put8(std::vector<std::uint8_t>& out, unsigned v) { out.push_back(static_cast<std::uint8_t>(v)); }
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  Put8(out, v & 0xFF);
-  Put8(out, (v >> 8) & 0xFF);
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void PutText(std::vector<std::uint8_t>& out, const std::string& s) {
-  for (char c : s) Put8(out, static_cast<unsigned char>(c));
-}
-
 // -1..1 to unsigned 8-bit around 128.
 std::vector<std::uint8_t> ToUnsigned(const std::vector<double>& v) {
   std::vector<std::uint8_t> out;
@@ -33,6 +21,16 @@ std::vector<std::uint8_t> ToUnsigned(const std::vector<double>& v) {
   for (double x : v)
     out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(128.0 + 127.0 * x), 0L, 255L)));
   return out;
+}
+
+// The last `fade` samples fall to the centre line, so that the sample ends in silence, and the
+// whole is scaled until its loudest sample reaches `peak`.
+void FadeOutAndScale(std::vector<double>& v, std::size_t fade, double peak) {
+  const std::size_t n = v.size();
+  for (std::size_t i = 0; i < fade; ++i) v[n - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+  double loudest = 0;
+  for (double x : v) loudest = std::max(loudest, std::abs(x));
+  for (double& x : v) x *= peak / loudest;
 }
 
 // A two-pole resonant band-pass, enough for paper and static.
@@ -75,11 +73,7 @@ std::vector<double> PageTurn() {
     if (land >= 0 && land < 0.02) x += 0.35 * std::sin(kTwoPi * 700.0 * land) * std::exp(-land / 0.004);
     v[i] = x;
   }
-  // The last few milliseconds fade to the centre line, so that the sample ends in silence.
-  for (std::size_t i = 0; i < 80; ++i) v[n - 1 - i] *= static_cast<double>(i) / 80.0;
-  double peak = 0;
-  for (double x : v) peak = std::max(peak, std::abs(x));
-  for (double& x : v) x *= 0.62 / peak;
+  FadeOutAndScale(v, 80, 0.62);
   return v;
 }
 
@@ -130,53 +124,51 @@ std::vector<double> SwitchOff() {
     }
     v[i] = x;
   }
-  for (std::size_t i = 0; i < 200; ++i) v[n - 1 - i] *= static_cast<double>(i) / 200.0;
-  double peak = 0;
-  for (double x : v) peak = std::max(peak, std::abs(x));
-  for (double& x : v) x *= 0.9 / peak;
+  FadeOutAndScale(v, 200, 0.9);
   return v;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> MakePageTurnVoc() {
-  const std::vector<std::uint8_t> data = ToUnsigned(PageTurn());
-  std::vector<std::uint8_t> out;
+std::vector<std::uint8_t> VocFile(const std::vector<std::uint8_t>& samples, int rate) {
+  Bytes out;
   PutText(out, "Creative Voice File\x1A");
-  Put16(out, 26);                             // header size
-  Put16(out, 0x010A);                         // version 1.10
-  Put16(out, (~0x010Au + 0x1234u) & 0xFFFF);  // check word
-  Put8(out, 1);                               // sound data
-  const std::uint32_t blockLength = static_cast<std::uint32_t>(data.size()) + 2;
-  Put8(out, blockLength & 0xFF);
-  Put8(out, (blockLength >> 8) & 0xFF);
-  Put8(out, (blockLength >> 16) & 0xFF);
-  Put8(out, 256 - 1000000 / 8000);  // time constant for 8000 Hz
+  Put16le(out, 26);                             // header size
+  Put16le(out, 0x010A);                         // version 1.10
+  Put16le(out, (~0x010Au + 0x1234u) & 0xFFFF);  // check word
+  Put8(out, 1);                                 // sound data
+  const std::uint32_t blockLength = static_cast<std::uint32_t>(samples.size()) + 2;
+  Put8(out, static_cast<int>(blockLength & 0xFF));
+  Put8(out, static_cast<int>((blockLength >> 8) & 0xFF));
+  Put8(out, static_cast<int>((blockLength >> 16) & 0xFF));
+  Put8(out, 256 - 1000000 / rate);  // time constant
   Put8(out, 0);                     // 8-bit unsigned
-  out.insert(out.end(), data.begin(), data.end());
+  out.insert(out.end(), samples.begin(), samples.end());
   Put8(out, 0);  // terminator
   return out;
 }
 
-std::vector<std::uint8_t> MakeSwitchOffWav() {
-  const std::vector<std::uint8_t> data = ToUnsigned(SwitchOff());
-  const std::uint32_t rate = 22050;
-  std::vector<std::uint8_t> out;
+std::vector<std::uint8_t> WavFile(const std::vector<std::uint8_t>& samples, std::uint32_t rate) {
+  Bytes out;
   PutText(out, "RIFF");
-  Put32(out, 36 + static_cast<std::uint32_t>(data.size()));
+  Put32le(out, 36 + static_cast<std::uint32_t>(samples.size()));
   PutText(out, "WAVE");
   PutText(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);     // PCM
-  Put16(out, 1);     // mono
-  Put32(out, rate);  // samples per second
-  Put32(out, rate);  // bytes per second
-  Put16(out, 1);     // block align
-  Put16(out, 8);     // bits per sample
+  Put32le(out, 16);
+  Put16le(out, 1);     // PCM
+  Put16le(out, 1);     // mono
+  Put32le(out, rate);  // samples per second
+  Put32le(out, rate);  // bytes per second
+  Put16le(out, 1);     // block align
+  Put16le(out, 8);     // bits per sample
   PutText(out, "data");
-  Put32(out, static_cast<std::uint32_t>(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
+  Put32le(out, static_cast<std::uint32_t>(samples.size()));
+  out.insert(out.end(), samples.begin(), samples.end());
   return out;
 }
+
+std::vector<std::uint8_t> MakePageTurnVoc() { return VocFile(ToUnsigned(PageTurn()), 8000); }
+
+std::vector<std::uint8_t> MakeSwitchOffWav() { return WavFile(ToUnsigned(SwitchOff()), 22050); }
 
 }  // namespace zv::modwriter

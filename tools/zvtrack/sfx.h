@@ -10,6 +10,12 @@ namespace zv::modwriter {
 
 inline constexpr int kEffectPlaybackRate = 11025;
 
+// A Creative Voice File 1.10 of one block of 8-bit unsigned samples stamped `rate` Hz.
+std::vector<std::uint8_t> VocFile(const std::vector<std::uint8_t>& samples, int rate);
+
+// A RIFF WAVE file, PCM 8-bit unsigned mono, of the samples stamped `rate` Hz.
+std::vector<std::uint8_t> WavFile(const std::vector<std::uint8_t>& samples, std::uint32_t rate);
+
 // "3.voc": Creative Voice File 1.10, one 8-bit block stamped 8000 Hz, holding a page-turn
 // click and swish of about 0.18 s.
 std::vector<std::uint8_t> MakePageTurnVoc();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "song.h"
+#include "xorshift.h"
 
 namespace zv::modwriter {
 
@@ -39,12 +40,7 @@ int ParseNoteName(const std::string& text);
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
-  std::uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-  }
+  std::uint32_t Next() { return tools::XorShift32(state_); }
   double Uniform() { return static_cast<double>(Next()) / 2147483648.0 - 1.0; }  // -1..1
 
  private:

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "bytes.h"
+
 namespace zv::modwriter {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Amiga periods of the three Protracker octaves at finetune 0. Our C-3 is Protracker's C-1.
 constexpr std::array<int, 36> kAmigaPeriods = {
@@ -23,30 +23,6 @@ const char* const kNoteNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
 
 std::string NoteName(int note) {
   return std::string(kNoteNames[note % 12]) + std::to_string(note / 12);
-}
-
-void Put8(Bytes& out, int v) { out.push_back(static_cast<std::uint8_t>(v)); }
-void Put16le(Bytes& out, unsigned v) {
-  Put8(out, static_cast<int>(v & 0xFF));
-  Put8(out, static_cast<int>((v >> 8) & 0xFF));
-}
-void Put32le(Bytes& out, std::uint32_t v) {
-  Put16le(out, v & 0xFFFF);
-  Put16le(out, v >> 16);
-}
-void Put16be(Bytes& out, unsigned v) {
-  Put8(out, static_cast<int>((v >> 8) & 0xFF));
-  Put8(out, static_cast<int>(v & 0xFF));
-}
-void PutText(Bytes& out, const std::string& text, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) Put8(out, i < text.size() ? text[i] : 0);
-}
-void Poke16le(Bytes& out, std::size_t at, unsigned v) {
-  out[at] = static_cast<std::uint8_t>(v & 0xFF);
-  out[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-void AlignTo16(Bytes& out) {
-  while (out.size() % 16 != 0) out.push_back(0);
 }
 
 // How a sample is tuned in the Amiga-period formats: notes are moved by whole semitones and
