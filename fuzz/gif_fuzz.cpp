@@ -1,12 +1,9 @@
 // Any bytes as a picture file: the decoder opens and draws it, palette and strip included,
 // without reading or writing outside its tables and without hanging, and ends with one of its
 // status codes.
-//
-// The decoder's sources are compiled into this target, so that the fuzzer sees its coverage.
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +12,10 @@
 #include <limits>
 #include <string>
 
-#include "gif/buffered_stream.cpp"
-#include "gif/gif_picture.cpp"
+#include "gif/gif_picture.h"
+#include "platform/dos/clock.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/machine.h"
 
 namespace {
 
@@ -40,26 +38,16 @@ const std::filesystem::path& Directory() {
   return scratch.dir;
 }
 
-// Time that only moves on, without the virtual clock's record of every sleep: here, with
-// the palette's retraces of millions of inputs, that record would grow without end.
-class FuzzClock final : public zv::Clock {
- public:
-  zv::Micros Now() override { return now_; }
-  void SleepUntil(zv::Micros t) override { now_ = std::max(now_, t); }
-  zv::TimeOfDay WallTime() override { return {}; }
-
- private:
-  zv::Micros now_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream(Directory() / "fuzz.gif", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  // One machine for all inputs; the palette's retraces move its clock on without end.
-  static FuzzClock clock;
+  // One machine for all inputs; the palette's retraces move its clock on without end, so the
+  // clock keeps no record of them.
+  static zv::VirtualClock clock;
+  clock.SetSleepRecord(false);
   static zv::HeadlessHost host(clock);
   static zv::Machine machine(clock, host, Directory());
   host.SetTimeLimit(std::numeric_limits<zv::Micros>::max());

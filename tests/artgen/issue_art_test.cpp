@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -28,11 +27,6 @@ namespace fs = std::filesystem;
 const fs::path kIssue = ZV_ISSUE_DIR;
 const fs::path kArt = kIssue / "art";
 const fs::path kFonts = ZV_FONTS_DIR;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Which palette entries a picture may draw with.
 enum class Colours {
@@ -130,7 +124,7 @@ TEST_P(IssuePicture, DecodesInTheMagazinesDecoderToTheSizeOfItsPlace) {
 }
 
 TEST_P(IssuePicture, IsAPlainGif87aWithinItsSlot) {
-  const auto bytes = ReadBytes(kArt / GetParam().file);
+  const auto bytes = ReadFile<std::vector<std::uint8_t>>(kArt / GetParam().file);
   ASSERT_GE(bytes.size(), 13u);
   EXPECT_LE(bytes.size(), GetParam().slot);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
@@ -173,7 +167,7 @@ TEST(IssueArt, IsExactlyWhatTheGeneratorDraws) {
   std::set<std::string> made, committed;
   for (const auto& a : art) {
     made.insert(a.picture->file);
-    EXPECT_TRUE(a.file == ReadBytes(kArt / a.picture->file))
+    EXPECT_TRUE(a.file == ReadFile<std::vector<std::uint8_t>>(kArt / a.picture->file))
         << a.picture->file << " differs from its drawing: run artgen --fonts <build>/fonts --out issue/art";
   }
   for (const auto& entry : fs::directory_iterator(kArt))
@@ -201,8 +195,7 @@ TEST(IssueArt, HasEveryPictureTheArticlesPlaceAtTheSizeTheyLeaveRoomFor) {
   EXPECT_EQ(listed, 8);
   // And every picture marker (» name .) of an article names one of the files.
   for (const auto& entry : fs::directory_iterator(kIssue / "articles")) {
-    std::ifstream in(entry.path());
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string text = ReadFile(entry.path());
     for (std::size_t at = text.find("»"); at != std::string::npos; at = text.find("»", at + 1)) {
       const std::size_t from = at + std::string("»").size(), point = text.find('.', from);
       ASSERT_NE(point, std::string::npos) << entry.path();
@@ -309,7 +302,7 @@ TEST(BuildFiles, FontsAndDriverFitTheirSlots) {
   } files[] = {{kFonts / "scri.chr", 10987}, {kFonts / "tscr.chr", 17355}, {kFonts / "trip.chr", 16677},
                {fs::path(ZV_RESOURCE_DIR) / "svga256.bgi", 7588}};
   for (const File& f : files) {
-    const auto bytes = ReadBytes(f.path);
+    const auto bytes = ReadFile<std::vector<std::uint8_t>>(f.path);
     EXPECT_LE(bytes.size(), f.slot) << f.path;
     std::string error;
     const bool parses = f.path.extension() == ".bgi" ? BgiDriver::Parse(bytes, error).has_value()

@@ -15,7 +15,7 @@ const std::string kEnd = "$Cikkeleje\r\n";
 
 // A catalogue of the given kinds and numbers (the rest 'P'), the store, and item `current` read.
 struct Loaded {
-  ContentMachine m;
+  TestReader m;
   Loaded(const std::string& store, std::vector<std::pair<char, int>> items, int current) {
     m.InstallProgram("", store);
     for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = ItemKind::kPicture, m.zv.catalogue.numbers[n] = 1;
@@ -87,7 +87,7 @@ TEST(LoadArticle, FindsItsTextFromTheLengthsBeforeIt) {
 }
 
 TEST(LoadArticle, ReadingPastTheStoreIsTheRunTimeError) {
-  ContentMachine m;
+  TestReader m;
   m.InstallProgram("", "rovid");
   for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = ItemKind::kArticle, m.zv.catalogue.numbers[n] = 300;
   m.zv.state.currentItem = 50;

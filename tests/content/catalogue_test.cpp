@@ -23,7 +23,7 @@ TEST(Catalogue, ReadsTitleFieldsWholeAndNumbersWithoutTheirBlanks) {
                {"Hossz", "$7FFF", 32767},
                {"Negatív", "65535", -1}};
   for (const auto& c : cases) {
-    ContentMachine m;
+    TestReader m;
     m.InstallProgram(Catalogue(CatalogueLine(c.title, 'C', c.number)), std::string(20, ' '));
     m.t.StartGraphics();
     LoadCatalogue(m.zv, "zedo#1.exe");
@@ -44,7 +44,7 @@ TEST(Catalogue, DamagedLinesStopWithSulyosHiba) {
                {"a line one byte short", CatalogueLine("Cikk", 'C', "12").substr(1)},
                {"an empty number", CatalogueLine("Cikk", 'C', "  ")}};
   for (const auto& c : cases) {
-    ContentMachine m;
+    TestReader m;
     m.InstallProgram(Catalogue(c.first), std::string(20, ' '));
     m.t.StartGraphics();
     const int code = RunGuarded(m.zv, [&] {
@@ -57,7 +57,7 @@ TEST(Catalogue, DamagedLinesStopWithSulyosHiba) {
 }
 
 TEST(Catalogue, ProgramFileMissingOrCutShort) {
-  ContentMachine m;
+  TestReader m;
   m.t.StartGraphics();
   EXPECT_EQ(RunGuarded(m.zv, [&] {
               LoadCatalogue(m.zv, "zedo#1.exe");
@@ -66,7 +66,7 @@ TEST(Catalogue, ProgramFileMissingOrCutShort) {
             0);
   EXPECT_EQ(m.t.ConsoleRow(1), "zedo#1.exefile-t nem tudtam megnyitni.");
 
-  ContentMachine cut;
+  TestReader cut;
   cut.t.StartGraphics();
   cut.InstallProgram(Catalogue(CatalogueLine("Cikk", 'C', "12")), "");
   // The directory promises more than the file holds: the reads run past its end.
@@ -80,7 +80,7 @@ TEST(Catalogue, ProgramFileMissingOrCutShort) {
 }
 
 TEST(Catalogue, ProgressLineEndsAtColumn611) {
-  ContentMachine m;
+  TestReader m;
   m.InstallProgram(Catalogue(CatalogueLine("Cikk", 'C', "12")), std::string(20, ' '));
   m.t.StartGraphics();
   m.t.machine.gfx.setcolor(15);
@@ -92,7 +92,7 @@ TEST(Catalogue, ProgressLineEndsAtColumn611) {
 }
 
 TEST(LoadingScreen, LeavesItsFramesPanelsAndScales) {
-  ContentMachine m;
+  TestReader m;
   m.t.StartGraphics();
   m.t.InstallFonts();
   const Micros start = m.t.clock.Now();

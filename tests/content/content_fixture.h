@@ -1,22 +1,14 @@
 #pragma once
-// The test machine with a program file made to order (see TestMachine::InstallProgram).
+// Catalogue lines for the program files the content tests make to order (see
+// TestReader::InstallProgram).
 
 #include <string>
 
 #include "core/exits.h"
 #include "platform/dos/cp437.h"
-#include "test_machine.h"
+#include "test_reader.h"
 
 namespace zv::test {
-
-struct ContentMachine {
-  TestMachine t;
-  Zv zv{t.machine};
-
-  void InstallProgram(const std::string& catalogue, const std::string& store) {
-    t.InstallProgram(zv, catalogue, store);
-  }
-};
 
 // One catalogue line: the 44-byte title field, 11 blanks, the quoted kind and number.
 inline std::string CatalogueLine(const std::string& title, char kind, const std::string& number) {

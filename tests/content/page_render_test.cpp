@@ -15,7 +15,7 @@ std::string Field(const std::string& title) {
   return f;
 }
 
-struct Page : ContentMachine {
+struct Page : TestReader {
   Page() {
     t.StartGraphics();
     t.machine.gfx.settextjustify(0, 0);  // the main phase's text style: y is the bottom row
@@ -30,11 +30,6 @@ struct Page : ContentMachine {
   }
   // The 8 rows of menu row r (text bottom at 181 + 10 r + 10).
   static Box MenuRow(int r) { return {136, 181 + 10 * r + 3, 498, 181 + 10 * r + 10}; }
-  void Select(int item) {
-    zv.state.currentItem = static_cast<std::uint16_t>(item);
-    zv.state.firstItem = static_cast<std::uint16_t>((item - 1) / 20 * 20 + 1);
-    zv.state.barOffset = static_cast<std::int16_t>(10 * (item - zv.state.firstItem));
-  }
 };
 
 TEST(DrawMenuPage, LastPageLeavesItsLastRowEmpty) {

@@ -3,15 +3,13 @@
 #include "app/startup.h"
 #include "core/exits.h"
 #include "platform/dos/cp437.h"
-#include "test_machine.h"
+#include "test_reader.h"
 
 namespace zv::test {
 namespace {
 
-struct Reader {
-  TestMachine t;
-  Zv zv{t.machine};
-  // ZV.CFG of a confirmed "No Sound" setup, so that the start goes past the setup dialog.
+// ZV.CFG of a confirmed "No Sound" setup, so that the start goes past the setup dialog.
+struct Reader : TestReader {
   Reader() { t.WriteFile("ZV.CFG", std::string("\x04\x00\x01\x00\xff\xff\xff\xff\xff\xff\x44\xac\x00\x00", 14)); }
   void StartSound() {
     zv.m.kit.settings().device = sound_device::kNoSound;
@@ -34,10 +32,13 @@ TEST(Lifecycle, OnlyAnExactFirstArgumentSkipsTheIntro) {
 
 TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   Reader r;
-  r.t.InstallFixtureProgram(r.zv);
+  r.InstallFixtureProgram();
   r.zv.state.currentItem = 77;
   r.zv.state.normalColour = 1;
-  r.t.host.Type("x\x1b");
+  // The Esc comes long after the menu is up, so the time from it to the end is the exit's.
+  constexpr Micros kEscAt = 60'000'000;
+  r.t.host.Type("x");
+  r.t.host.Type("\x1b", kEscAt);
   EXPECT_EQ(RunProgram(r.zv), 0);
 
   const ReaderState& s = r.zv.state;
@@ -62,9 +63,13 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   // After the normal exit the text screen is empty, and the exit waited its 100 ms.
   EXPECT_EQ(r.t.machine.screen.mode, DisplayMode::kText);
   EXPECT_EQ(r.t.ConsoleRow(1), "");
+  EXPECT_FALSE(r.t.machine.kit.running());
   EXPECT_GE(r.t.clock.sleeps().back(), 1) << "the last wait";
   const Micros end = r.t.clock.Now();
   EXPECT_GE(end, 100'000);
+  // The menu reads the key within a frame of its coming; the rest is the pause.
+  EXPECT_GE(end - kEscAt, 100'000);
+  EXPECT_LT(end - kEscAt, 100'000 + Machine::kFrame);
 }
 
 TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
@@ -111,7 +116,7 @@ TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
 
 TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
   Reader r;
-  r.t.InstallFixtureProgram(r.zv);
+  r.InstallFixtureProgram();
   r.t.host.CloseWindow(2'000'000);
   EXPECT_EQ(RunProgram(r.zv), 0);
   EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/video/stroke_font.h"
+#include "test_files.h"
 
 namespace zv {
 namespace {
@@ -27,9 +26,8 @@ class BuiltStrokeFont : public ::testing::TestWithParam<BuiltFont> {
  protected:
   void SetUp() override {
     const std::string path = std::string(ZV_FONTS_DIR) + "/" + GetParam().file;
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot open " << path;
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes_ = test::ReadFile<std::vector<std::uint8_t>>(path);
+    ASSERT_FALSE(bytes_.empty()) << "cannot read " << path;
     std::string error;
     auto font = StrokeFont::Parse(bytes_, error);
     ASSERT_TRUE(font) << path << ": " << error;

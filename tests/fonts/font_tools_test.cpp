@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "test_files.h"
 
 namespace {
 
@@ -33,12 +33,8 @@ Outcome RunCommand(const std::string& command) {
   return r;
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using zv::test::ReadFile;
+using zv::test::WriteFile;
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -75,7 +71,7 @@ TEST_F(FontTools, MkchrRefusesMalformedJhfWithFileAndLine) {
       {"empty", "", "bad.jhf: no glyphs"},
   };
   for (const BadInput& c : cases) {
-    Write(dir_ / "bad.jhf", c.content);
+    WriteFile(dir_ / "bad.jhf", c.content);
     const Outcome r = RunCommand(std::string(ZV_MKCHR) + " " + Quote(dir_ / "bad.jhf") + " " + Quote(dir_ / "out.chr"));
     EXPECT_EQ(r.exitCode, 1) << c.name;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << ": got " << r.output;
@@ -85,7 +81,7 @@ TEST_F(FontTools, MkchrRefusesMalformedJhfWithFileAndLine) {
 
 // Older JHF files wrap records at 72 characters; the font must not change.
 TEST_F(FontTools, MkchrReadsWrappedRecords) {
-  const std::string source = ReadAll(fs::path(ZV_HERSHEY_DIR) / "rowmant.jhf");
+  const std::string source = ReadFile(fs::path(ZV_HERSHEY_DIR) / "rowmant.jhf");
   ASSERT_FALSE(source.empty());
   std::string wrapped;
   std::size_t column = 0;
@@ -99,11 +95,11 @@ TEST_F(FontTools, MkchrReadsWrappedRecords) {
     if (c != '\n') ++column;
   }
   ASSERT_GT(wraps, 20);
-  Write(dir_ / "wrapped.jhf", wrapped);
+  WriteFile(dir_ / "wrapped.jhf", wrapped);
   const Outcome r =
       RunCommand(std::string(ZV_MKCHR) + " --weight 3 " + Quote(dir_ / "wrapped.jhf") + " " + Quote(dir_ / "trip.chr"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(ReadAll(dir_ / "trip.chr"), ReadAll(fs::path(ZV_FONTS_DIR) / "trip.chr"));
+  EXPECT_EQ(ReadFile(dir_ / "trip.chr"), ReadFile(fs::path(ZV_FONTS_DIR) / "trip.chr"));
 }
 
 TEST_F(FontTools, MkchrRefusesAFontBiggerThanItsSlot) {
@@ -129,7 +125,7 @@ TEST_F(FontTools, Psf2cppRefusesMalformedFonts) {
       Bytes({0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,    // magic, version, header, flags
              1,    0,    0,    0,    8, 0, 0, 0, 8,  0, 0, 0, 8, 0, 0, 0});  // 1 glyph, 8 bytes, 8x8
   psf2 += std::string(8, '\0');
-  const std::string gz = ReadAll(ZV_PSF_8X8);
+  const std::string gz = ReadFile(ZV_PSF_8X8);
   ASSERT_GT(gz.size(), 1000u);
 
   const std::vector<BadInput> cases = {
@@ -147,7 +143,7 @@ TEST_F(FontTools, Psf2cppRefusesMalformedFonts) {
       {"damaged gzip", gz.substr(0, gz.size() / 2), "cannot read"},
   };
   for (const BadInput& c : cases) {
-    Write(dir_ / "bad.psf", c.content);
+    WriteFile(dir_ / "bad.psf", c.content);
     const Outcome r = RunCommand(std::string(ZV_PSF2CPP) + " " + Quote(dir_ / "bad.psf") + " " + ZV_PSF_8X16 + " " +
                                  Quote(dir_ / "fonts.cpp"));
     EXPECT_EQ(r.exitCode, 1) << c.name;

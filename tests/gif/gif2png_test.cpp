@@ -2,8 +2,6 @@
 #include <png.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "gif_files.h"
 #include "test_machine.h"
@@ -21,10 +19,7 @@ ToolRun Gif2Png(const std::filesystem::path& input, const std::filesystem::path&
   const std::string command =
       std::string(ZV_GIF2PNG) + " '" + input.string() + "' '" + output.string() + "' >'" + said.string() + "'";
   const int status = std::system(command.c_str());
-  std::ifstream in(said);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(said)};
 }
 
 // The PNG as (red, green, blue) bytes; empty when it cannot be read.

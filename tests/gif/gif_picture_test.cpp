@@ -5,7 +5,7 @@
 
 #include "gif/show_picture.h"
 #include "gif_files.h"
-#include "test_machine.h"
+#include "test_reader.h"
 
 namespace zv::test {
 namespace {
@@ -27,7 +27,7 @@ Craft GoodFile() {
   return c;
 }
 
-class GifTest : public ::testing::Test {
+class GifTest : public ::testing::Test, protected TestReader {
  protected:
   void SetUp() override { t.StartGraphics(); }
 
@@ -44,9 +44,6 @@ class GifTest : public ::testing::Test {
     for (; x < Screen::kWidth; ++x) colours.push_back(t.machine.screen.pixel(x, y));
     return colours;
   }
-
-  TestMachine t;
-  Zv zv{t.machine};
 };
 
 TEST(GifStatuses, EachProblemHasItsStatusAndTheLastOneFoundWins) {
@@ -140,14 +137,13 @@ TEST(GifNames, APointlessNameGetsGifAndOnlyFilesOfTheCurrentDirectoryAreRead) {
       {"pic.gif", "C:PIC.GIF", GifStatus::kStreamFailed},
   };
   for (const Case& c : cases) {
-    TestMachine t;
-    t.StartGraphics();
-    t.WriteFile(c.file, GoodFile().Bytes());
-    std::filesystem::create_directory(t.dir / "sub");
-    std::filesystem::copy_file(t.dir / c.file, t.dir / "sub" / c.file);
-    Zv zv(t.machine);
-    EXPECT_EQ(ShowPicture(zv, c.name, false, 0, 0, false), c.status) << c.name;
-    EXPECT_EQ(t.CountOf(1), c.status == GifStatus::kOk ? 8 : 0) << c.name;
+    TestReader r;
+    r.t.StartGraphics();
+    r.t.WriteFile(c.file, GoodFile().Bytes());
+    std::filesystem::create_directory(r.t.dir / "sub");
+    std::filesystem::copy_file(r.t.dir / c.file, r.t.dir / "sub" / c.file);
+    EXPECT_EQ(ShowPicture(r.zv, c.name, false, 0, 0, false), c.status) << c.name;
+    EXPECT_EQ(r.t.CountOf(1), c.status == GifStatus::kOk ? 8 : 0) << c.name;
   }
 }
 
@@ -175,18 +171,17 @@ TEST_F(GifTest, InterlacedRowsGoToTheirPlacesAndEmptyPassesAreSkipped) {
     std::vector<int> order;  // the picture row of each row of the file
   } cases[] = {{1, {0}}, {2, {0, 1}}, {3, {0, 2, 1}}, {5, {0, 4, 2, 1, 3}}, {9, {0, 8, 4, 2, 6, 1, 3, 5, 7}}};
   for (const Case& c : cases) {
-    TestMachine m;
-    m.StartGraphics();
+    TestReader r;
+    r.t.StartGraphics();
     // Row k of the file is all colour k + 1.
     Image rows{3, c.height, {}};
     for (int k = 0; k < c.height; ++k) rows.pixels.insert(rows.pixels.end(), 3, static_cast<std::uint8_t>(k + 1));
-    m.WriteFile("pic.gif", EncodeRowsInFileOrder(rows, {.colourBits = 4, .interlaced = true}));
-    Zv zv(m.machine);
-    EXPECT_EQ(ShowPicture(zv, "pic", false, 0, 0, false), GifStatus::kOk);
+    r.t.WriteFile("pic.gif", EncodeRowsInFileOrder(rows, {.colourBits = 4, .interlaced = true}));
+    EXPECT_EQ(ShowPicture(r.zv, "pic", false, 0, 0, false), GifStatus::kOk);
     std::vector<int> expected(static_cast<std::size_t>(c.height) + 1, 0);  // and nothing below the picture
     for (int k = 0; k < c.height; ++k) expected[static_cast<std::size_t>(c.order[k])] = k + 1;
     std::vector<int> seen;
-    for (int y = 0; y <= c.height; ++y) seen.push_back(m.machine.screen.pixel(0, y));
+    for (int y = 0; y <= c.height; ++y) seen.push_back(r.t.machine.screen.pixel(0, y));
     EXPECT_EQ(seen, expected) << "height " << c.height;
   }
 }

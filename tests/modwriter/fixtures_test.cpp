@@ -7,14 +7,16 @@
 
 #include "fixtures.h"
 #include "signatures.h"
+#include "test_files.h"
 
 namespace zv::modwriter {
 namespace {
 
 using testing::LoadedModule;
 using testing::Player;
-using testing::ReadFile;
 using testing::RecognisingPlayers;
+using zv::test::ReadFile;
+using Bytes = std::vector<std::uint8_t>;
 
 struct ChannelCase {
   Format format;
@@ -85,7 +87,7 @@ TEST(FixtureFiles, AreWrittenUnderTheirNames) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zv-fixtures";
   std::filesystem::remove_all(dir);
   WriteFixtures(dir);
-  for (const Fixture& f : AllFixtures()) EXPECT_TRUE(ReadFile(dir / f.fileName) == f.bytes) << f.fileName;
+  for (const Fixture& f : AllFixtures()) EXPECT_TRUE(ReadFile<Bytes>(dir / f.fileName) == f.bytes) << f.fileName;
   std::filesystem::remove_all(dir);
 }
 

@@ -12,14 +12,16 @@
 #include "notation.h"
 #include "sfx.h"
 #include "signatures.h"
+#include "test_files.h"
 
 namespace zv::modwriter {
 namespace {
 
 using testing::LoadedModule;
 using testing::Player;
-using testing::ReadFile;
 using testing::RecognisingPlayers;
+using zv::test::ReadFile;
+using Bytes = std::vector<std::uint8_t>;
 
 const std::filesystem::path kIssue = ZV_ISSUE_DIR;
 
@@ -45,7 +47,7 @@ constexpr IssueModule kModules[] = {
 
 class IssueModuleTest : public ::testing::TestWithParam<IssueModule> {
  protected:
-  std::vector<std::uint8_t> Committed() const { return ReadFile(kIssue / "music" / GetParam().file); }
+  std::vector<std::uint8_t> Committed() const { return ReadFile<Bytes>(kIssue / "music" / GetParam().file); }
 };
 
 TEST_P(IssueModuleTest, LoadsInLibxmpWithItsFormatAndChannels) {
@@ -66,7 +68,7 @@ TEST_P(IssueModuleTest, FitsItsSlot) { EXPECT_LE(Committed().size(), GetParam().
 
 TEST_P(IssueModuleTest, IsWhatItsSourceBuilds) {
   const std::filesystem::path source = kIssue / "music" / GetParam().source;
-  const std::vector<std::uint8_t> text = ReadFile(source);
+  const std::vector<std::uint8_t> text = ReadFile<Bytes>(source);
   const std::vector<std::uint8_t> built =
       BuildModule(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), source.string());
   EXPECT_TRUE(built == Committed()) << "rebuild " << GetParam().file << " with zvtrack build";
@@ -99,7 +101,7 @@ TEST_P(IssueModuleTest, EverySampleLoopsInsideItsData) {
 INSTANTIATE_TEST_SUITE_P(Issue, IssueModuleTest, ::testing::ValuesIn(kModules));
 
 TEST(GodModeTune, ReachesSongPositionOneWithinTwoSeconds) {
-  LoadedModule m(ReadFile(kIssue / "music" / "perwarez.s3m"));
+  LoadedModule m(ReadFile<Bytes>(kIssue / "music" / "perwarez.s3m"));
   ASSERT_TRUE(m.loaded());
   EXPECT_GE(m.module().len, 2);
   const double seconds = m.SecondsUntilPosition(1);
@@ -134,7 +136,7 @@ Loudness Measure(const std::vector<std::uint8_t>& b, std::size_t from, std::size
 constexpr std::size_t kLargestEffect = 65519;
 
 TEST(PageTurnSample, IsAVoiceFileOfOneEightBitBlockAt8000Hz) {
-  const std::vector<std::uint8_t> voc = ReadFile(kIssue / "sfx" / "3.voc");
+  const std::vector<std::uint8_t> voc = ReadFile<Bytes>(kIssue / "sfx" / "3.voc");
   ASSERT_GT(voc.size(), 33u);
   EXPECT_EQ(std::memcmp(voc.data(), "Creative Voice File\x1A", 20), 0);
   EXPECT_EQ(Le(voc, 20, 2), 26u);
@@ -150,7 +152,7 @@ TEST(PageTurnSample, IsAVoiceFileOfOneEightBitBlockAt8000Hz) {
 }
 
 TEST(SwitchOffSample, IsAWaveOfEightBitMonoAt22050Hz) {
-  const std::vector<std::uint8_t> wav = ReadFile(kIssue / "sfx" / "reccs.wav");
+  const std::vector<std::uint8_t> wav = ReadFile<Bytes>(kIssue / "sfx" / "reccs.wav");
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
   EXPECT_EQ(Le(wav, 4, 4), wav.size() - 8);
@@ -179,7 +181,7 @@ void PrintTo(const EffectCase& e, std::ostream* os) { *os << e.file; }
 class EffectSoundTest : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectSoundTest, IsAudibleUnclippedAndEndsInSilence) {
-  const std::vector<std::uint8_t> b = ReadFile(kIssue / "sfx" / GetParam().file);
+  const std::vector<std::uint8_t> b = ReadFile<Bytes>(kIssue / "sfx" / GetParam().file);
   const double seconds = static_cast<double>(b.size()) / kEffectPlaybackRate;
   EXPECT_GE(seconds, GetParam().minSeconds);
   EXPECT_LE(seconds, GetParam().maxSeconds);
@@ -196,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Issue, EffectSoundTest,
                                            EffectCase{"reccs.wav", 44, 0.8, 1.5}));
 
 TEST(EffectSamples, AreWhatTheToolMakes) {
-  EXPECT_TRUE(ReadFile(kIssue / "sfx" / "3.voc") == MakePageTurnVoc()) << "rebuild with zvtrack sfx";
-  EXPECT_TRUE(ReadFile(kIssue / "sfx" / "reccs.wav") == MakeSwitchOffWav()) << "rebuild with zvtrack sfx";
+  EXPECT_TRUE(ReadFile<Bytes>(kIssue / "sfx" / "3.voc") == MakePageTurnVoc()) << "rebuild with zvtrack sfx";
+  EXPECT_TRUE(ReadFile<Bytes>(kIssue / "sfx" / "reccs.wav") == MakeSwitchOffWav()) << "rebuild with zvtrack sfx";
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -26,12 +24,6 @@ std::vector<Player> RecognisingPlayers(std::span<const std::uint8_t> header) {
     players.push_back(Player::kMod);
   if (text(0, 3) == "MTM") players.push_back(Player::kMtm);
   return players;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 LoadedModule::LoadedModule(const std::vector<std::uint8_t>& bytes) : context_(xmp_create_context()) {

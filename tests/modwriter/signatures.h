@@ -3,7 +3,6 @@
 // files, and loading bytes into libxmp.
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,8 +15,6 @@ enum class Player { kS3m, kMod, kMtm };
 
 // The players, asked in the order S3M, MOD, MTM, that take a file from its first 1084 bytes.
 std::vector<Player> RecognisingPlayers(std::span<const std::uint8_t> header);
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 
 // A libxmp context holding one loaded module; loaded() is false when libxmp refused it.
 class LoadedModule {

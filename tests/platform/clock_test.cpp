@@ -13,6 +13,19 @@ TEST(Timing, DelayLastsItsMillisecondsAndShowsTheScreenMeanwhile) {
   EXPECT_GE(t.machine.presents() - presents, 5);
 }
 
+TEST(Timing, VirtualClockRecordsEachSleepUntilTheRecordIsOff) {
+  VirtualClock clock;
+  clock.SleepFor(300);
+  clock.SleepUntil(100);  // in the past: no sleep
+  clock.SetSleepRecord(false);
+  clock.SleepFor(500);
+  clock.SetSleepRecord(true);
+  clock.SleepFor(200);
+  EXPECT_EQ(clock.sleeps(), (std::vector<Micros>{300, 200}));
+  EXPECT_EQ(clock.slept(), 1000);
+  EXPECT_EQ(clock.Now(), 1000);
+}
+
 TEST(Timing, TimeOfDayFollowsTheClock) {
   VirtualClock clock({23, 59, 59, 50});
   clock.Advance(600'000);

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <set>
 
 #include "core/exits.h"
 #include "core/resources.h"
 #include "pack.h"
-#include "test_machine.h"
+#include "test_reader.h"
 
 namespace zv::test {
 namespace {
@@ -38,7 +37,7 @@ const FixtureProgram& Fixture() {
   return fixture;
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public ::testing::Test, protected TestReader {
  protected:
   void SetUp() override {
     // The program file lives outside the current directory, as an installed program would.
@@ -51,10 +50,8 @@ class ResourcesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(binDir); }
   void WriteProgram(const fs::path& p) {
-    std::ofstream out(p, std::ios::binary);
-    out << Fixture().image;
-    out.write(reinterpret_cast<const char*>(Fixture().packed.container.data()),
-              static_cast<std::streamsize>(Fixture().packed.container.size()));
+    const auto& container = Fixture().packed.container;
+    WriteFile(p, Fixture().image + std::string(container.begin(), container.end()));
   }
   std::set<std::string> FilesHere() const {
     std::set<std::string> names;
@@ -69,8 +66,6 @@ class ResourcesTest : public ::testing::Test {
     }
   }
 
-  TestMachine t;
-  Zv zv{t.machine};
   fs::path binDir = t.dir.string() + "-bin";
   fs::path programFile;
 };

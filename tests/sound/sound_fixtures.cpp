@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "writers.h"
 
@@ -56,10 +55,6 @@ std::vector<std::uint8_t> TwoOrderSong() {
   song.patterns.push_back(p);
   song.orders = {0, 0};
   return modwriter::WriteModule(song);
-}
-
-void WriteBytes(const TestMachine& t, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  t.WriteFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 void StartKit(SoundKit& kit, std::int16_t device, std::uint16_t outputMode, std::uint16_t rate) {

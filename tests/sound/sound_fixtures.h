@@ -1,15 +1,13 @@
 #pragma once
-// Modules and machines for the sound tests. Every module comes from the project's module
+// Modules and helpers for the sound tests. Every module comes from the project's module
 // writer (tools/zvtrack).
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/host/machine.h"
-#include "platform/sound/sound_capture_output.h"
+#include "platform/sound/sound_kit.h"
 #include "song.h"
-#include "test_machine.h"
+#include "test_reader.h"
 
 namespace zv::test {
 
@@ -18,17 +16,6 @@ namespace zv::test {
 std::vector<std::uint8_t> SteadyTone(modwriter::Format format, int amplitude = 48);
 // Two orders of a short pattern at a fast tempo: the position reaches 1 within 0.2 s.
 std::vector<std::uint8_t> TwoOrderSong();
-
-void WriteBytes(const TestMachine& t, const std::string& name, const std::vector<std::uint8_t>& bytes);
-
-// A machine on the test machine's clock, keys and directory whose sound output is a capture.
-struct CaptureMachine {
-  explicit CaptureMachine(TestMachine& t, bool detects = true, std::string refusal = {})
-      : output(detects, std::move(refusal)), machine(t.clock, t.host, t.dir, &output) {}
-  CaptureOutput output;
-  Machine machine;
-  SoundKit& kit = machine.kit;
-};
 
 // Starts the kit on a device with 18 channels open; fails the test when it does not start.
 void StartKit(SoundKit& kit, std::int16_t device, std::uint16_t outputMode = 10, std::uint16_t rate = 44100);

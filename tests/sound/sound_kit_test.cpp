@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "fixtures.h"
-#include "core/zv.h"
 #include "platform/dos/errors.h"
 #include "sound/sound_config.h"
 #include "sound_fixtures.h"
@@ -62,7 +61,7 @@ TEST(ModulePlayers, FileUnder1084BytesEndsItsHeaderReadEarly) {
   TestMachine t;
   const auto bytes = modwriter::ShortModule();
   ASSERT_LT(bytes.size(), ModulePlayer::kHeaderBytes);
-  WriteBytes(t, "short.s3m", bytes);
+  t.WriteFile("short.s3m", bytes);
   SoundKit& kit = t.machine.kit;
   SoundBlock block;
   SoundFile file;
@@ -86,7 +85,7 @@ TEST(ModulePlayers, LoadSongReportsTheChannelCount) {
                {Format::kMod, ModulePlayer::Kind::kMod, 17}};
   for (const auto& c : cases) {
     const std::string name = "m" + std::to_string(c.channels) + (c.format == Format::kMod ? ".mod" : ".s3m");
-    WriteBytes(t, name, modwriter::ModuleWithChannels(c.format, c.channels));
+    t.WriteFile(name, modwriter::ModuleWithChannels(c.format, c.channels));
     SoundModule* module = nullptr;
     ModulePlayer& player = kit.player(c.player);
     ASSERT_EQ(player.LoadSong(name, module), 0) << name;
@@ -115,7 +114,7 @@ TEST(ModulePlayers, BrokenModulesGiveTheKitsCodes) {
       {"an empty file", {}, ModulePlayer::Kind::kMtm, 15},
   };
   for (const auto& c : cases) {
-    WriteBytes(t, "broken", c.bytes);
+    t.WriteFile("broken", c.bytes);
     SoundModule* module = nullptr;
     const int code = kit.player(c.player).LoadSong("broken", module);
     EXPECT_EQ(code, c.code) << c.name;
@@ -126,10 +125,10 @@ TEST(ModulePlayers, BrokenModulesGiveTheKitsCodes) {
 }
 
 TEST(ModulePlayers, MusicTakesTheLastChannelsAndLeavesTheFirstToTheSamples) {
-  TestMachine t;
-  CaptureMachine c(t);
-  StartKit(c.kit, sound_device::kSoundBlaster);
-  SoundDevice& d = *c.kit.ActiveSoundDevice();
+  TestReader r(std::make_unique<CaptureOutput>());
+  SoundKit& kit = r.t.machine.kit;
+  StartKit(kit, sound_device::kSoundBlaster);
+  SoundDevice& d = *kit.ActiveSoundDevice();
   const std::vector<std::uint8_t> data(64, 0x80);
   std::uint16_t handle = 0;
   ASSERT_EQ(d.AddSample(data, 1, 64, 0, 0, 64, false, true, handle), 0);
@@ -139,12 +138,12 @@ TEST(ModulePlayers, MusicTakesTheLastChannelsAndLeavesTheFirstToTheSamples) {
     int firstMusicChannel;
   } cases[] = {{Format::kS3m, 16, 2}, {Format::kMod, 17, 1}, {Format::kMod, 4, 14}};
   for (const auto& k : cases) {
-    WriteBytes(t, "song", modwriter::ModuleWithChannels(k.format, k.channels));
-    ModulePlayer& p = c.kit.player(k.format == Format::kMod ? ModulePlayer::Kind::kMod : ModulePlayer::Kind::kS3m);
+    r.t.WriteFile("song", modwriter::ModuleWithChannels(k.format, k.channels));
+    ModulePlayer& p = kit.player(k.format == Format::kMod ? ModulePlayer::Kind::kMod : ModulePlayer::Kind::kS3m);
     SoundModule* song = nullptr;
     ASSERT_EQ(p.LoadSong("song", song), 0);
     ASSERT_EQ(p.StartSong(song), 0);
-    EXPECT_EQ(c.kit.CurrentPlayer(), &p);
+    EXPECT_EQ(kit.CurrentPlayer(), &p);
     EXPECT_EQ(d.AssignSample(k.firstMusicChannel - 1, handle), 0) << k.channels << " channels";
     EXPECT_EQ(d.AssignSample(k.firstMusicChannel, handle), 18) << k.channels << " channels";
     EXPECT_EQ(d.AssignSample(17, handle), 18);
@@ -224,8 +223,8 @@ TEST(SoundKit, FilesAndMemoryCarryTheKitsCodes) {
 }
 
 TEST(SoundKit, CloseIsHarmlessInAnyStateAndFailureEndsWithItsLine) {
-  TestMachine t;
-  SoundKit& kit = t.machine.kit;
+  TestReader r;
+  SoundKit& kit = r.t.machine.kit;
   kit.CloseSoundSystem();
   StartKit(kit, sound_device::kNoSound);
   kit.CloseSoundSystem();
@@ -233,38 +232,37 @@ TEST(SoundKit, CloseIsHarmlessInAnyStateAndFailureEndsWithItsLine) {
   EXPECT_FALSE(kit.running());
   EXPECT_EQ(kit.ActiveSoundDevice(), nullptr);
 
-  t.StartGraphics();
+  r.t.StartGraphics();
   StartKit(kit, sound_device::kNoSound);
   try {
-    Zv zv(t.machine);
-    SoundFailure(zv, 16);
+    SoundFailure(r.zv, 16);
     FAIL() << "SoundFailure returned";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 0);
   }
   EXPECT_FALSE(kit.running());
-  EXPECT_EQ(t.machine.screen.mode, DisplayMode::kText);
-  EXPECT_EQ(t.ConsoleRow(1), "MIDAS Error: Invalid instrument in module");
-  EXPECT_EQ(t.ConsoleRow(2), "");
+  EXPECT_EQ(r.t.machine.screen.mode, DisplayMode::kText);
+  EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: Invalid instrument in module");
+  EXPECT_EQ(r.t.ConsoleRow(2), "");
 }
 
 TEST(SoundKit, DetectionFindsASoundBlaster16WhenTheHostHasSound) {
   for (const bool host : {true, false}) {
-    TestMachine t;
-    CaptureMachine c(t, host);
-    c.kit.ResetSoundSettings();
-    ASSERT_EQ(c.kit.StartSoundSystem(), 0);
-    const DetectedCard& card = c.kit.activeCard();
+    TestReader r(std::make_unique<CaptureOutput>(host));
+    SoundKit& kit = r.t.machine.kit;
+    kit.ResetSoundSettings();
+    ASSERT_EQ(kit.StartSoundSystem(), 0);
+    const DetectedCard& card = kit.activeCard();
     if (host) {
-      EXPECT_EQ(c.kit.ActiveSoundDevice()->number(), sound_device::kSoundBlaster);
+      EXPECT_EQ(kit.ActiveSoundDevice()->number(), sound_device::kSoundBlaster);
       EXPECT_EQ(card.cardType, 5);
       EXPECT_EQ(card.port, 0x220);
       EXPECT_EQ(card.irq, 5);
       EXPECT_EQ(card.dma, 1);
-      EXPECT_TRUE(c.output.isOpen());
+      EXPECT_TRUE(r.capture().isOpen());
     } else {
-      EXPECT_EQ(c.kit.ActiveSoundDevice()->number(), sound_device::kNoSound);
-      EXPECT_FALSE(c.output.isOpen());
+      EXPECT_EQ(kit.ActiveSoundDevice()->number(), sound_device::kNoSound);
+      EXPECT_FALSE(r.capture().isOpen());
     }
   }
 }
@@ -273,7 +271,7 @@ TEST(SoundKit, NoSoundStillMovesTheSongOn) {
   TestMachine t;
   SoundKit& kit = t.machine.kit;
   StartKit(kit, sound_device::kNoSound);
-  WriteBytes(t, "two.s3m", TwoOrderSong());
+  t.WriteFile("two.s3m", TwoOrderSong());
   ModulePlayer& s3m = kit.player(ModulePlayer::Kind::kS3m);
   SoundModule* song = nullptr;
   ASSERT_EQ(s3m.LoadSong("two.s3m", song), 0);

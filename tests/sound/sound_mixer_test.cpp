@@ -8,11 +8,11 @@ namespace zv::test {
 namespace {
 
 // The kit on a capture output, 18 channels open.
-struct Mix {
-  explicit Mix(std::uint16_t mode = 10) : c(t) { StartKit(c.kit, sound_device::kSoundBlaster, mode, 44100); }
-  TestMachine t;
-  CaptureMachine c;
-  SoundDevice& d() { return *c.kit.ActiveSoundDevice(); }
+struct Mix : TestReader {
+  explicit Mix(std::uint16_t mode = 10) : TestReader(std::make_unique<CaptureOutput>()) {
+    StartKit(t.machine.kit, sound_device::kSoundBlaster, mode, 44100);
+  }
+  SoundDevice& d() { return *t.machine.kit.ActiveSoundDevice(); }
 
   std::uint16_t Play(int channel, const std::vector<std::uint8_t>& data, int volume, int level, int pan,
                      std::uint32_t rate = 44100) {
@@ -26,7 +26,7 @@ struct Mix {
   }
   // Stereo 16-bit frames as (left, right) values.
   std::vector<std::pair<int, int>> Frames(unsigned n) {
-    const auto bytes = c.output.Pull(n);
+    const auto bytes = capture().Pull(n);
     std::vector<std::pair<int, int>> out;
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
       std::int16_t l, r;
@@ -117,7 +117,7 @@ TEST(Mixer, OutputModesGiveTheirFormat) {
     Mix m(c.mode);
     m.d().SetOutputGain(512);
     m.Play(0, std::vector<std::uint8_t>(8, 0xC0), 64, 64, 0);
-    EXPECT_EQ(m.c.output.Pull(1), c.frame) << "mode " << c.mode;
+    EXPECT_EQ(m.capture().Pull(1), c.frame) << "mode " << c.mode;
   }
 }
 

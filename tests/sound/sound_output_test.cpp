@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/host/sdl_audio.h"
@@ -14,27 +14,21 @@
 namespace zv::test {
 namespace {
 
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST(SdlAudio, DiskDriverHearsThePlayingModuleAtTheLevelsSet) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  TestMachine t;
-  WriteBytes(t, "tone.s3m", SteadyTone(modwriter::Format::kS3m));
+  const auto tone = SteadyTone(modwriter::Format::kS3m);
   struct Phase {
     int level;
     unsigned gain;
   } phases[] = {{64, 520}, {32, 520}, {64, 260}, {0, 520}};
   std::vector<double> rms;
   for (const auto& p : phases) {
-    const auto path = t.dir / ("heard-" + std::to_string(rms.size()) + ".raw");
+    TestReader r(std::make_unique<SdlAudioOutput>());
+    r.t.WriteFile("tone.s3m", tone);
+    const auto path = r.t.dir / "heard.raw";
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    SdlAudioOutput output;
-    Machine machine(t.clock, t.host, t.dir, &output);
-    SoundKit& kit = machine.kit;
-    ASSERT_TRUE(output.Detect()) << "the disk driver is a sound output";
+    SoundKit& kit = r.t.machine.kit;
+    ASSERT_TRUE(r.sound->Detect()) << "the disk driver is a sound output";
     StartKit(kit, sound_device::kSoundBlaster, 10, 44100);
     ASSERT_EQ(kit.ActiveSoundDevice()->SetOutputGain(p.gain), 0);
     ModulePlayer& s3m = kit.player(ModulePlayer::Kind::kS3m);
@@ -44,7 +38,7 @@ TEST(SdlAudio, DiskDriverHearsThePlayingModuleAtTheLevelsSet) {
     ASSERT_EQ(s3m.SetMusicLevel(p.level), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     kit.CloseSoundSystem();
-    auto heard = ReadAll(path);
+    auto heard = ReadFile<std::vector<std::uint8_t>>(path);
     // The first 0.1 s may hold a buffer mixed before the level was set.
     const std::size_t skip = 4410 * 4;
     ASSERT_GT(heard.size(), skip + 4410 * 4) << "at least 0.2 s written";

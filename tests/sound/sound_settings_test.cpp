@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/sound/sound_kit.h"
 #include "sound_fixtures.h"
 
@@ -19,9 +17,7 @@ TEST(SoundSettings, ZvCfgIsSevenLittleEndianWordsAndNothingElse) {
   SoundKit& kit = t.machine.kit;
   kit.settings() = {3, 5, 0x220, 5, 1, 44100, 9};
   ASSERT_EQ(kit.SaveSoundSettings("ZV.CFG"), 0);
-  std::ifstream in(t.dir / "ZV.CFG", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(bytes, std::string("\x03\x00\x05\x00\x20\x02\x05\x00\x01\x00\x44\xAC\x09\x00", 14));
+  EXPECT_EQ(ReadFile(t.dir / "ZV.CFG"), std::string("\x03\x00\x05\x00\x20\x02\x05\x00\x01\x00\x44\xAC\x09\x00", 14));
 
   kit.ResetSoundSettings();
   EXPECT_EQ(kit.settings(), (SoundSettings{-1, -1, -1, -1, -1, 44100, 0}));

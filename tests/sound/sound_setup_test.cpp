@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/exits.h"
 #include "platform/dos/cp437.h"
@@ -26,12 +25,9 @@ std::string Times(int n, const std::string& key) {
 
 // A first run's machine; `card`: whether the host has a sound output, which the kit detects
 // as a Sound Blaster 16.
-struct FirstRun {
-  explicit FirstRun(bool card) : capture(t, card) {}
-  TestMachine t;
-  CaptureMachine capture;
-  Zv zv{capture.machine};
-  SoundKit& kit = capture.kit;
+struct FirstRun : TestReader {
+  explicit FirstRun(bool card) : TestReader(std::make_unique<CaptureOutput>(card)) {}
+  SoundKit& kit = t.machine.kit;
 
   // The dialog's result, or -1 when it still waits for a key after the script.
   int Setup(const std::string& keys) {
@@ -43,7 +39,7 @@ struct FirstRun {
       return -1;
     }
   }
-  const Cell& At(int column, int row) const { return capture.machine.screen.cell(column - 1, row - 1); }
+  const Cell& At(int column, int row) const { return t.machine.screen.cell(column - 1, row - 1); }
   // Columns from..to of a row as UTF-8.
   std::string Text(int row, int from = 1, int to = 80) const {
     std::string cp;
@@ -220,11 +216,6 @@ TEST(SoundSetup, InputBoxCentredWithItsPrompt) {
 
 // ---- StartSound --------------------------------------------------------------------------
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST(StartSound, CancelledFirstRunEndsWithFileDoesNotExistAndWritesNothing) {
   FirstRun r(true);
   r.t.host.Type(kEsc);
@@ -244,12 +235,12 @@ TEST(StartSound, ConfirmedNoSoundWritesZvCfgAndStartsTheKit) {
   FirstRun r(false);
   r.t.host.Type(kEnter);
   StartSound(r.zv);
-  EXPECT_EQ(FileBytes(r.t.dir / "ZV.CFG"), std::string("\x04\x00\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x44\xAC\x00\x00", 14));
+  EXPECT_EQ(ReadFile(r.t.dir / "ZV.CFG"), std::string("\x04\x00\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x44\xAC\x00\x00", 14));
   EXPECT_EQ(r.Row(1), "Configuration written to ZV.CFG");
   EXPECT_TRUE(r.kit.running());
   ASSERT_NE(r.zv.soundDevice, nullptr);
   EXPECT_EQ(r.zv.soundDevice->number(), sound_device::kNoSound);
-  EXPECT_FALSE(r.capture.output.isOpen()) << "No Sound mixes into its own timer";
+  EXPECT_FALSE(r.capture().isOpen()) << "No Sound mixes into its own timer";
   EXPECT_EQ(r.zv.sound.musicVolume, 64);
   EXPECT_EQ(r.zv.sound.amplificationLevel, 120);
 }
@@ -259,8 +250,8 @@ TEST(StartSound, LaterRunStartsTheConfiguredCardWithGain520) {
   r.t.WriteFile("ZV.CFG", std::string("\x03\x00\x05\x00\x20\x02\x05\x00\x01\x00\x44\xAC\x09\x00", 14));
   StartSound(r.zv);  // no dialog: the script has no keys
   EXPECT_EQ(r.Row(1), "");
-  ASSERT_TRUE(r.capture.output.isOpen());
-  EXPECT_EQ(r.capture.output.format(), (AudioFormat{44100, 1, 16})) << "16-bit mono";
+  ASSERT_TRUE(r.capture().isOpen());
+  EXPECT_EQ(r.capture().format(), (AudioFormat{44100, 1, 16})) << "16-bit mono";
   ASSERT_NE(r.zv.soundDevice, nullptr);
   EXPECT_EQ(r.zv.soundDevice->number(), sound_device::kSoundBlaster);
   EXPECT_EQ(r.kit.activeCard().cardType, 5);
@@ -272,7 +263,7 @@ TEST(StartSound, LaterRunStartsTheConfiguredCardWithGain520) {
   ASSERT_EQ(d.AddSample(data, 1, 100, 0, 0, 64, false, true, handle), 0);
   ASSERT_EQ(d.AssignSample(0, handle), 0);
   ASSERT_EQ(d.StartChannel(0, 44100), 0);
-  const auto out = r.capture.output.Pull(1);
+  const auto out = r.capture().Pull(1);
   std::int16_t v;
   std::memcpy(&v, out.data(), 2);
   EXPECT_EQ(v, 16384 * 520 / 512);
@@ -295,25 +286,17 @@ TEST(StartSound, RefusalsEndThroughTheKitsMessage) {
        "MIDAS Error: Sound Device hardware failure", "device busy"},
   };
   for (const auto& c : cases) {
-    TestMachine t;
-    CaptureMachine capture(t, true, c.refusal);
-    Machine& m = c.output ? capture.machine : t.machine;
-    Zv zv(m);
-    t.WriteFile("ZV.CFG", c.file);
-    EXPECT_EQ(RunGuarded(zv,
+    TestReader r(c.output ? std::make_unique<CaptureOutput>(true, c.refusal) : nullptr);
+    r.t.WriteFile("ZV.CFG", c.file);
+    EXPECT_EQ(RunGuarded(r.zv,
                          [&] {
-                           StartSound(zv);
+                           StartSound(r.zv);
                            return 1;
                          }),
               0);
-    const auto row = [&](int n) {
-      std::string cp;
-      for (int col = 0; col < 80; ++col) cp.push_back(static_cast<char>(m.screen.cell(col, n - 1).ch));
-      return Cp437ToUtf8(cp.substr(0, cp.find_last_not_of(' ') + 1));
-    };
-    EXPECT_EQ(row(1), c.line);
-    EXPECT_NE(row(2).find(c.detail), std::string::npos) << row(2);
-    EXPECT_FALSE(m.kit.running());
+    EXPECT_EQ(r.t.ConsoleRow(1), c.line);
+    EXPECT_NE(r.t.ConsoleRow(2).find(c.detail), std::string::npos) << r.t.ConsoleRow(2);
+    EXPECT_FALSE(r.t.machine.kit.running());
   }
 }
 

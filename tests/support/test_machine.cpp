@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
-#include "core/resources.h"
-#include "core/zv.h"
-#include "pack.h"
 #include "platform/video/bgi_driver.h"
 #include "platform/dos/cp437.h"
 
@@ -20,7 +16,7 @@ std::filesystem::path TestMachine::MakeDirectory() {
   return dir;
 }
 
-TestMachine::TestMachine() = default;
+TestMachine::TestMachine(SoundOutput* audio) : machine(clock, host, MakeDirectory(), audio) {}
 
 TestMachine::~TestMachine() {
   std::error_code ec;
@@ -28,13 +24,16 @@ TestMachine::~TestMachine() {
   std::filesystem::remove_all(dir, ec);
 }
 
-void TestMachine::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream(dir / name, std::ios::binary) << bytes;
+void TestMachine::WriteFile(const std::string& name, std::string_view bytes) const {
+  test::WriteFile(dir / name, bytes);
+}
+
+void TestMachine::WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) const {
+  test::WriteFile(dir / name, bytes);
 }
 
 void TestMachine::InstallDriver() const {
-  const auto bytes = Svga256Driver().Serialize();
-  WriteFile("svga256.bgi", std::string(bytes.begin(), bytes.end()));
+  WriteFile("svga256.bgi", Svga256Driver().Serialize());
 }
 
 void TestMachine::InstallFonts() const {
@@ -49,57 +48,6 @@ void TestMachine::StartGraphics() {
   int mode = 2;
   machine.gfx.initgraph(driver, mode, "");
   ASSERT_EQ(machine.gfx.graphresult(), 0);
-}
-
-namespace {
-
-struct FixtureProgram {
-  std::string bytes;
-  std::vector<std::string> names;
-  std::vector<ResourceEntry> entries;
-  FixtureProgram() {
-    std::vector<pack::Diagnostic> diags;
-    const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR}, diags);
-    if (!packed) throw std::runtime_error("the fixture issue does not pack");
-    bytes = std::string(4096, '\x90') + std::string(packed->container.begin(), packed->container.end());
-    names.reserve(packed->directory.size());
-    for (const auto& e : packed->directory) {
-      names.push_back(e.name);
-      entries.push_back({names.back(), e.size});
-    }
-  }
-};
-
-}  // namespace
-
-void TestMachine::InstallFixtureProgram(Zv& zv, bool extracted) {
-  static const FixtureProgram program;
-  WriteFile("zedo#1.exe", program.bytes);
-  zv.resources.programFilePath = (dir / "zedo#1.exe").string();
-  zv.resources.entries = program.entries;
-  zv.resources.programFileSize = static_cast<std::int32_t>(program.bytes.size());
-  if (!extracted) return;
-  std::size_t at = program.bytes.size();
-  for (auto e = program.entries.rbegin(); e != program.entries.rend(); ++e) {
-    at -= static_cast<std::size_t>(e->size);
-    if (!e->name.empty()) WriteFile(std::string(e->name), program.bytes.substr(at, static_cast<std::size_t>(e->size)));
-  }
-}
-
-void TestMachine::InstallProgram(Zv& zv, const std::string& catalogue, const std::string& store) {
-  programEntries_ = {{"", 10},
-                     {"", static_cast<std::int32_t>(catalogue.size())},
-                     {"", static_cast<std::int32_t>(store.size())},
-                     {"x.gif", 6}};
-  const std::string file = std::string(10, 'I') + catalogue + store + "GIF87a";
-  WriteFile("zedo#1.exe", file);
-  zv.resources.entries = programEntries_;
-  zv.resources.programFileSize = static_cast<std::int32_t>(file.size());
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Box TestMachine::BoxOf(std::uint8_t colour) const {

@@ -4,22 +4,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/dos/clock.h"
 #include "platform/host/headless_host.h"
-#include "core/resources.h"
 #include "platform/host/machine.h"
-
-namespace zv {
-struct Zv;
-}
+#include "test_files.h"
 
 namespace zv::test {
-
-// A file's bytes (empty when it cannot be read).
-std::string ReadFile(const std::filesystem::path& path);
 
 struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // empty when right < left
@@ -29,25 +23,21 @@ struct Box {
 
 class TestMachine {
  public:
-  TestMachine();
+  // audio: the host's sound output, where the kit's card devices play (see Machine).
+  explicit TestMachine(SoundOutput* audio = nullptr);
   ~TestMachine();
 
   std::filesystem::path dir;
   VirtualClock clock;
   HeadlessHost host{clock};
-  Machine machine{clock, host, MakeDirectory()};
+  Machine machine;
 
-  void WriteFile(const std::string& name, const std::string& bytes) const;
+  // A file of the current directory made anew with these bytes.
+  void WriteFile(const std::string& name, std::string_view bytes) const;
+  void WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) const;
   void InstallDriver() const;  // svga256.bgi
   void InstallFonts() const;   // trip.chr, scri.chr, tscr.chr
   void StartGraphics();        // driver installed, mode 2 entered
-  // zedo#1.exe in the current directory: a program image with the fixture issue's container
-  // behind it, and the context's resource directory pointing at it. With `extracted`, the 48
-  // resource files are already copied out.
-  void InstallFixtureProgram(Zv& zv, bool extracted = true);
-  // zedo#1.exe made to order: 10 bytes of image, then this catalogue text and article store as
-  // the container's entries 2 and 3, and a short picture entry behind them.
-  void InstallProgram(Zv& zv, const std::string& catalogue, const std::string& store);
 
   // Screen coordinates of every pixel of a colour, as their bounding box and count.
   Box BoxOf(std::uint8_t colour) const;
@@ -57,7 +47,6 @@ class TestMachine {
 
  private:
   std::filesystem::path MakeDirectory();
-  std::vector<ResourceEntry> programEntries_;
 };
 
 }  // namespace zv::test

@@ -5,26 +5,27 @@
 #include <functional>
 #include <string>
 
-#include "content/catalogue.h"
 #include "app/startup.h"
-#include "test_machine.h"
+#include "content/catalogue.h"
+#include "content/screen_layout.h"
+#include "test_reader.h"
 #include "ui/main_menu.h"
 
 namespace zv::test {
 
-struct MainPhase {
-  TestMachine t;
-  Zv zv{t.machine};
+struct MainPhase : TestReader {
+  static constexpr ScreenBox kLeft = button::kLeft, kRight = button::kRight;
 
   explicit MainPhase(bool fixtureProgram = true) {
-    if (fixtureProgram) t.InstallFixtureProgram(zv);
+    if (fixtureProgram) InstallFixtureProgram();
     t.StartGraphics();
     t.machine.gfx.settextjustify(0, 0);
     if (fixtureProgram) LoadCatalogue(zv, "zedo#1.exe");
     FillSectionPictures(zv);
+    // The left button is 19 columns wide, the right one 18; both are 18 rows high.
     for (int i = 0; i < 19 * 18; ++i) {
-      t.machine.screen.pixel(i % 19, 462 + i / 19) = static_cast<std::uint8_t>(100 + i % 7);
-      t.machine.screen.pixel(621 + i % 18, 462 + i / 19) = static_cast<std::uint8_t>(120 + i % 5);
+      t.machine.screen.pixel(kLeft.x1 + i % 19, kLeft.y1 + i / 19) = static_cast<std::uint8_t>(100 + i % 7);
+      t.machine.screen.pixel(kRight.x1 + i % 18, kRight.y1 + i / 19) = static_cast<std::uint8_t>(120 + i % 5);
     }
   }
   // Runs `body` until it returns or the script's keys run out.
@@ -34,19 +35,14 @@ struct MainPhase {
     } catch (const NoMoreInput&) {
     }
   }
-  void Select(int item) {
-    ReaderState& s = zv.state;
-    s.currentItem = static_cast<std::uint16_t>(item);
-    s.firstItem = static_cast<std::uint16_t>((item - 1) / 20 * 20 + 1);
-    s.pageNumber = static_cast<std::uint8_t>((item - 1) / 20 + 1);
-    s.barOffset = static_cast<std::int16_t>(10 * (item - s.firstItem));
-  }
+  // The pixels of both page buttons, to compare before and after.
   std::vector<std::uint8_t> Buttons() const {
     std::vector<std::uint8_t> px;
-    for (int y = 462; y <= 479; ++y)
-      for (int x : {0, 5, 18, 621, 630, 638}) px.push_back(t.machine.screen.pixel(x, y));
-    for (int y = 462; y <= 479; ++y)
-      for (int x = 0; x <= 18; ++x) px.push_back(t.machine.screen.pixel(x, y)), px.push_back(t.machine.screen.pixel(621 + x % 18, y));
+    for (int y = kLeft.y1; y <= kLeft.y2; ++y)
+      for (int x : {kLeft.x1, 5, kLeft.x2, kRight.x1, 630, kRight.x2}) px.push_back(t.machine.screen.pixel(x, y));
+    for (int y = kLeft.y1; y <= kLeft.y2; ++y)
+      for (int x = 0; x <= 18; ++x)
+        px.push_back(t.machine.screen.pixel(kLeft.x1 + x, y)), px.push_back(t.machine.screen.pixel(kRight.x1 + x % 18, y));
     return px;
   }
   // Whether the page counter field shows this text as the menu draws it.
@@ -54,11 +50,12 @@ struct MainPhase {
     TestMachine reference;
     reference.StartGraphics();
     reference.machine.gfx.settextjustify(0, 0);
-    reference.machine.gfx.setviewport(125, 464, 194, 477, false);
+    const ScreenArea& field = area::kPageCounterField;
+    UseArea(reference.machine.gfx, field);
     reference.machine.gfx.setcolor(zv.state.normalColour);
     reference.machine.gfx.outtextxy(10, 11, text);
-    for (int y = 464; y <= 477; ++y)
-      for (int x = 125; x <= 194; ++x)
+    for (int y = field.y1; y <= field.y2; ++y)
+      for (int x = field.x1; x <= field.x2; ++x)
         if (reference.machine.screen.pixel(x, y) != t.machine.screen.pixel(x, y)) return false;
     return true;
   }

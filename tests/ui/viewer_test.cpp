@@ -22,7 +22,7 @@ struct Articles : MainPhase {
       catalogue += CatalogueLine("Cikk " + std::to_string(n), 'C', std::to_string(text.size()));
     }
     catalogue.resize(catalogue.size() - 2);
-    t.InstallProgram(zv, catalogue, store);
+    InstallProgram(catalogue, store);
     LoadCatalogue(zv, "zedo#1.exe");
   }
 };
@@ -63,7 +63,8 @@ TEST(ArticleViewer, EnterClosesItLikeEscAndRestoresTheMenuScreen) {
     EXPECT_EQ(a.Buttons(), buttons) << "the page buttons come back pixel for pixel";
     EXPECT_EQ(a.zv.state.currentItem, 4);
     const ViewportSettings v = a.t.machine.gfx.getviewsettings();
-    EXPECT_EQ((Box{v.left, v.top, v.right, v.bottom}), (Box{19, 104, 620, 461}));
+    const ScreenArea& window = area::kMainWindow;
+    EXPECT_EQ((Box{v.left, v.top, v.right, v.bottom}), (Box{window.x1, window.y1, window.x2, window.y2}));
   }
 }
 
@@ -75,6 +76,22 @@ TEST(ArticleViewer, OpensFromTheMenuForArticlesOnly) {
   p.Run([&] { RunMainMenu(p.zv); });
   EXPECT_GT(p.zv.lines.count, 0) << "the viewer is open with the article loaded";
   EXPECT_TRUE(p.CounterShows("1/1"));
+
+  // Item 2, 20 lines of text, under each kind letter: the menu opens the viewer for the two
+  // article kinds only.
+  struct Case {
+    char kind;
+    bool opens;
+  } cases[] = {{'C', true}, {'R', true}, {'P', false}, {'B', false}, {'X', false}};
+  for (const auto& c : cases) {
+    Articles a;
+    a.zv.catalogue.kinds[2] = static_cast<ItemKind>(c.kind);
+    a.Select(2);
+    a.t.host.Type("\r");
+    a.Run([&] { RunMainMenu(a.zv); });
+    EXPECT_EQ(a.zv.lines.count, c.opens ? 20 : 0) << c.kind;
+    EXPECT_EQ(a.CounterShows("1/1"), c.opens) << c.kind;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TimeOfDay RealClock::WallTime() {
 
 void VirtualClock::SleepUntil(Micros t) {
   if (t <= now_) return;
-  sleeps_.push_back(t - now_);
+  if (recordSleeps_) sleeps_.push_back(t - now_);
   slept_ += t - now_;
   now_ = t;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Time for the whole program: a real clock for the reader, a virtual one for tests, where
-// sleeping advances time at once and every sleep is recorded.
+// sleeping advances time at once and every sleep is recorded (unless the record is off).
 
 #include <cstdint>
 #include <vector>
@@ -43,10 +43,14 @@ class VirtualClock final : public Clock {
   // Total time spent sleeping, and each sleep's length.
   Micros slept() const { return slept_; }
   const std::vector<Micros>& sleeps() const { return sleeps_; }
+  // Whether each sleep goes into sleeps(); a run of millions of sleeps turns this off to keep
+  // its memory flat. The total goes on.
+  void SetSleepRecord(bool on) { recordSleeps_ = on; }
 
  private:
   Micros now_ = 0;
   Micros slept_ = 0;
+  bool recordSleeps_ = true;
   std::vector<Micros> sleeps_;
   TimeOfDay wallStart_;
 };
