@@ -1,6 +1,6 @@
 #pragma once
 // The two bitmap fonts, both code page 437: font 0 of the graphics screen and the glyphs of the
-// 80x25 text console. The tables are generated at build time (tools/fontgen/psf2cpp) from
+// 80x25 text console. The tables are generated at build time (tools/psf2cpp) from
 // Debian's console fonts Uni2-VGA8 and Uni2-VGA16.
 //
 // Each glyph is 8 pixels wide: row r of glyph c is kFontX[c][r], bit 7 the leftmost pixel.
