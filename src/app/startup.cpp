@@ -4,12 +4,15 @@
 #include <string>
 
 #include "content/catalogue.h"
-#include "content/screen_layout.h"
 #include "core/exits.h"
 #include "core/resources.h"
+#include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "platform/dos/cp437.h"
+#include "sound/effects.h"
+#include "sound/music.h"
 #include "sound/sound_config.h"
+#include "sound/volume.h"
 #include "ui/main_menu.h"
 
 namespace zv {
@@ -41,9 +44,11 @@ int StartUpAndRun(Zv& zv) {
   // The resource files first: whatever is missing or damaged is copied out of the program.
   if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
   RunResourcePhase(zv);
-  // The intro, the first track, the preferences and the click arrive with their screens.
+  // The intro and the preferences arrive with their screens.
   StartSound(zv);
+  zv.sound.currentModule = PlayMusicFile(zv, BuiltInTrack(1));
   zv.sound.effectChannel = 0;
+  zv.sound.clickSample = LoadEffect(zv, "3.voc");
 
   StartGraphics(zv);
   ShowLoadingScreen(zv);
@@ -64,12 +69,13 @@ int StartUpAndRun(Zv& zv) {
   zv.sound.currentTrack = 1;
   zv.lines.Clear();
   UseArea(m.gfx, area::kWholeScreen);
+  DrawSoundBars(zv);
   UseArea(m.gfx, area::kMenuList);
   RunMainMenu(zv);
   // The normal way out: text mode, the sound closed, a moment's pause.
   m.gfx.closegraph();
   m.console.textmode(Console::kC80);
-  CloseSoundSystem(zv);
+  ShutDownSound(zv);
   m.delay(100);
   return 0;
 }

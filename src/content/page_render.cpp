@@ -6,7 +6,7 @@
 
 #include "content/markup.h"
 #include "content/number.h"
-#include "content/screen_layout.h"
+#include "core/screen_layout.h"
 #include "core/zv.h"
 #include "gif/show_picture.h"
 

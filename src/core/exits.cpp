@@ -18,14 +18,6 @@ void FatalMessage(Zv& zv, std::string_view text) {
   throw ProgramExit{0};
 }
 
-void QuickExit(Zv& zv) {
-  zv.m.gfx.closegraph();
-  zv.m.console.textmode(Console::kC80);
-  CloseSoundSystem(zv);
-  zv.m.delay(100);
-  throw ProgramExit{0};
-}
-
 int RunGuarded(Zv& zv, const std::function<int()>& body) {
   try {
     return body();

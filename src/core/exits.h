@@ -1,6 +1,6 @@
 #pragma once
-// The ways the magazine ends a run before its normal end: the fatal stops and the reader's
-// quick exit. Each leaves its words on the text console and unwinds to main.
+// The ways the magazine ends a run before its normal end: the fatal stops. Each leaves its
+// words on the text console and unwinds to main.
 
 #include <functional>
 #include <string_view>
@@ -13,9 +13,6 @@ namespace zv {
 [[noreturn]] void FatalError(Zv& zv, std::string_view cp437);
 // The text as one line, sound closed when it was started, exit code 0.
 [[noreturn]] void FatalMessage(Zv& zv, std::string_view cp437);
-
-// Shift+Tab in the menu or the viewer: out of graphics, sound shut down, 100 ms, exit code 0.
-[[noreturn]] void QuickExit(Zv& zv);
 
 // Closes the sound kit; harmless when it was never started.
 void CloseSoundSystem(Zv& zv);

@@ -30,10 +30,16 @@ struct ReaderState {
 };
 
 struct SoundState {
-  std::uint8_t currentTrack = 1;           // 1-9
-  std::uint16_t musicVolume = 64;          // 0-64
-  std::uint16_t amplificationLevel = 120;  // 10-640
-  std::int16_t effectChannel = 0;          // 0 or 1
+  std::uint8_t currentTrack = 1;           // 1-9, the track chosen last
+  std::uint16_t musicVolume = 64;          // 0-64, the master level of the music
+  std::uint16_t savedVolume = 0;           // the volume before the last fade-out
+  std::uint16_t amplificationLevel = 120;  // 10-640; the device gets it + 400
+  std::int16_t soundError = 0;             // the code of the last failing volume call
+  SoundModule* currentModule = nullptr;    // the module playing
+  ModulePlayer* currentPlayer = nullptr;   // the player that recognised it
+  std::uint16_t clickSample = 0;           // the page-turn click, once loaded (handles run from 1)
+  std::uint16_t exitSample = 0;            // the exit sequence's sound, once loaded
+  std::int16_t effectChannel = 0;          // 0 or 1, the channel of the next effect
 };
 
 // The kind letter of a catalogue entry. The catalogue may hold any other letter; the menu

@@ -6,12 +6,27 @@
 
 namespace zv {
 
-void SoundFailure(Zv& zv, int code) {
+namespace {
+
+// A refusal that ZV.CFG as saved would meet again at every start.
+constexpr std::string_view kSetupAgain = "Delete ZV.CFG to run the sound setup again.";
+
+// The saved settings' calls: a refusal says how to get out of it, except the missing file,
+// which the next start asks for again of its own accord.
+void CheckSavedSettings(Zv& zv, int code) {
+  if (code != 0) SoundFailure(zv, code, code == sound_code::kNoSuchFile ? std::string_view{} : kSetupAgain);
+}
+
+}  // namespace
+
+void SoundFailure(Zv& zv, int code, std::string_view hint) {
   SoundKit& kit = zv.m.kit;
+  std::string account = kit.problemCode() == code ? kit.problem() : std::string();
   kit.CloseSoundSystem();
   zv.m.console.textmode(Console::kC80);
   zv.m.console.WriteLine("MIDAS Error: " + std::string(SoundMessage(code)));
-  if (kit.problemCode() == code && !kit.problem().empty()) zv.m.console.WriteLine(kit.problem());
+  if (!hint.empty()) account += (account.empty() ? "" : ". ") + std::string(hint);
+  if (!account.empty()) zv.m.Diagnose(std::string(kProgramFileName) + ": " + account);
   throw ProgramExit{0};
 }
 
@@ -38,8 +53,8 @@ void StartSound(Zv& zv) {
   // After a cancelled setup the file is still missing: "File does not exist" ends the run,
   // and the next start asks again.
   kit.ResetSoundSettings();
-  CheckSound(zv, kit.LoadSoundSettings(kSoundConfigFile));
-  CheckSound(zv, kit.StartSoundSystem());
+  CheckSavedSettings(zv, kit.LoadSoundSettings(kSoundConfigFile));
+  CheckSavedSettings(zv, kit.StartSoundSystem());
   zv.soundDevice = kit.ActiveSoundDevice();
   CheckSound(zv, kit.OpenSoundChannels(kSoundChannels));
   zv.sound.amplificationLevel = 120;

@@ -10,9 +10,9 @@ inline constexpr std::string_view kSoundConfigFile = "ZV.CFG";
 inline constexpr int kSoundChannels = 18;  // 0 and 1 for the effects, the rest for the music
 
 // The end of the run for a kit call's code other than 0: the kit closed, 80x25 text mode,
-// "MIDAS Error: " and the message as one line (and the kit's account of the refusal on the
-// next, when it has one), exit code 0.
-[[noreturn]] void SoundFailure(Zv& zv, int code);
+// "MIDAS Error: " and the message as the one line on the console, exit code 0. The kit's own
+// account of the refusal, when it has one, and the `hint` go to the user's diagnostics.
+[[noreturn]] void SoundFailure(Zv& zv, int code, std::string_view hint = {});
 // A kit call's code: anything but 0 ends the program through SoundFailure.
 void CheckSound(Zv& zv, int code);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sound/sound_devices.h"
+#include "platform/sound/sound_settings.h"
 
 namespace zv {
 namespace {
@@ -216,7 +217,8 @@ int RunSoundSetup(Zv& zv) {
   screen.DrawBackground();
   const DetectedCard detected = kit.DetectCard();
 
-  // Every card of every device, in device order; the detected one preselected.
+  // Every card of every device, in device order; the detected one preselected, the first one
+  // when none was detected.
   struct Card {
     std::int16_t device, type;
   };
@@ -227,7 +229,8 @@ int RunSoundSetup(Zv& zv) {
     const DeviceInfo& info = kSoundDevices[static_cast<std::size_t>(device)];
     for (std::size_t i = 0; i < info.cards.size(); ++i) {
       const auto type = static_cast<std::int16_t>(i + 1);
-      if (device == detected.device && type == detected.cardType) preselected = cards.size();
+      if (detected.device != sound_device::kNoSound && device == detected.device && type == detected.cardType)
+        preselected = cards.size();
       names.emplace_back(info.cards[i]);
       cards.push_back({device, type});
     }
@@ -283,7 +286,8 @@ int RunSoundSetup(Zv& zv) {
     if (*choice < std::size(kRates)) {
       s.mixingRate = kRates[*choice].rate;
     } else if (const auto text = screen.Input("Enter Mixing Rate (in DECIMAL)", 5, [](const std::string& t) {
-                 return AllOf(t, IsDecimalDigit) && Parse(t, 10) <= 65535;
+                 // A rate the mixer cannot play would be refused at every start.
+                 return AllOf(t, IsDecimalDigit) && Parse(t, 10) >= kMinMixingRate && Parse(t, 10) <= kMaxMixingRate;
                })) {
       s.mixingRate = static_cast<std::uint16_t>(Parse(*text, 10));
     }

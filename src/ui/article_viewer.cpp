@@ -5,7 +5,7 @@
 
 #include "content/article_store.h"
 #include "content/page_render.h"
-#include "content/screen_layout.h"
+#include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "ui/key_rows.h"
 
@@ -13,6 +13,7 @@ namespace zv {
 namespace {
 
 struct Viewer : KeyPass {
+  using KeyPass::KeyPass;
   int page = 1;
 };
 
@@ -42,7 +43,7 @@ void PageUp(Viewer& v) {
   Button(v.zv, "fel.gif", kUpX);
 }
 
-const std::array<KeyRow<Viewer>, 9> kViewerRows = {{
+const std::array<KeyRow<Viewer>, 14> kViewerRows = {{
     {scan::kDown, Match::kExact, PageDown},
     {scan::kUp, Match::kExact, PageUp},
     kDriveLightsRow<Viewer>,
@@ -55,6 +56,11 @@ const std::array<KeyRow<Viewer>, 9> kViewerRows = {{
        DrawArticlePage(v.zv);
      }},
     kQuickExitRow<Viewer>,
+    kVolumeUpRow<Viewer>,
+    kVolumeDownRow<Viewer>,
+    kAmplificationUpRow<Viewer>,
+    kAmplificationDownRow<Viewer>,
+    kMusicRow<Viewer, DrawArticlePage>,
     kLeaveRow<Viewer>,
     {key::kEnter, Match::kExact, [](Viewer& v) { v.done = true; }},
 }};
@@ -69,7 +75,7 @@ void RunArticleViewer(Zv& zv) {
   ShowPicture(zv, "fel.gif", false, kUpX, button::kLeft.y1, false);
   ShowPicture(zv, "le.gif", false, kDownX, button::kRight.y1, false);
   zv.firstLine = 1;
-  Viewer v{{zv}};
+  Viewer v(zv);
   LoadArticle(zv, kProgramFileName);
   g.setcolor(zv.state.normalColour);
   DrawArticlePage(zv);
@@ -77,6 +83,7 @@ void RunArticleViewer(Zv& zv) {
   const std::string pages = std::to_string(count / 20 + (count % 20 != 0 ? 1 : 0));
 
   while (!v.done) {
+    v.pageText = std::to_string(v.page);
     DrawPageCounter(zv, v.page, pages);
     v.key = zv.m.keys.getch();
     RunKeyRows(kViewerRows, v);

@@ -6,10 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "core/exits.h"
 #include "core/zv.h"
 #include "platform/dos/keyboard.h"
+#include "sound/volume.h"
+#include "ui/music_keys.h"
+#include "ui/quick_exit.h"
 
 namespace zv {
 
@@ -23,11 +26,15 @@ constexpr bool Matches(std::uint8_t key, std::uint8_t row, Match match) {
 // A row whose key is kEveryPass runs in every pass, wherever it stands in the table.
 constexpr std::uint8_t kEveryPass = 0;
 
-// What a loop's pass works on: the context, the byte read and the flag that ends the loop. A
-// loop that keeps more derives its own pass from it.
+// What a loop's pass works on: the context, the byte read, the page text (the page number's
+// digits, rewritten at the top of every pass; the music's format question leaves its answer
+// there for the rest of the pass) and the flag that ends the loop. A loop that keeps more
+// derives its own pass from it.
 struct KeyPass {
+  explicit KeyPass(Zv& context) : zv(context) {}
   Zv& zv;
   std::uint8_t key = 0;
+  std::string pageText;
   bool done = false;
 };
 
@@ -60,5 +67,19 @@ template <class Pass>
 inline constexpr KeyRow<Pass> kQuickExitRow{scan::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }};
 template <class Pass>
 inline constexpr KeyRow<Pass> kLeaveRow{key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }};
+// The volume and amplification keys, which both loops take in this order.
+template <class Pass>
+inline constexpr KeyRow<Pass> kVolumeUpRow{'+', Match::kExact, [](Pass& p) { VolumeUp(p.zv); }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kVolumeDownRow{'-', Match::kExact, [](Pass& p) { VolumeDown(p.zv); }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kAmplificationUpRow{'*', Match::kExact, [](Pass& p) { AmplificationUp(p.zv); }};
+template <class Pass>
+inline constexpr KeyRow<Pass> kAmplificationDownRow{'/', Match::kExact, [](Pass& p) { AmplificationDown(p.zv); }};
+// The music keys and the reader's own music, in every pass; `Redraw` draws the loop's page
+// again after the format question.
+template <class Pass, void (*Redraw)(Zv&)>
+inline constexpr KeyRow<Pass> kMusicRow{
+    kEveryPass, Match::kExact, [](Pass& p) { ChooseMusic(p.zv, p.key, p.pageText, Redraw); }};
 
 }  // namespace zv

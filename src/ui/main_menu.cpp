@@ -5,8 +5,9 @@
 #include <string>
 
 #include "content/page_render.h"
-#include "content/screen_layout.h"
+#include "core/screen_layout.h"
 #include "gif/show_picture.h"
+#include "sound/effects.h"
 #include "ui/article_viewer.h"
 #include "ui/key_rows.h"
 
@@ -24,6 +25,7 @@ void PressPageButton(Zv& zv, Side side, const std::function<void(ReaderState&)>&
   const ScreenBox& b = side == Side::kRight ? button::kRight : button::kLeft;
   UseArea(g, area::kWholeScreen);
   const ImageBlock saved = SaveBox(g, b);
+  PlayClick(zv);
   ShowPicture(zv, side == Side::kRight ? "jobbra.gif" : "balra.gif", false, b.x1, b.y1, false);
   change(zv.state);
   DrawMenuPage(zv);
@@ -104,9 +106,14 @@ void FrameUp(Pass& p) {
   DrawSelectionBar(p.zv, p.zv.state.frameColour);
 }
 
+void RedrawMenu(Zv& zv) {
+  DrawMenuPage(zv);
+  DrawSelectionBar(zv, zv.state.frameColour);
+}
+
 // The rows after the key is read, in the order a pass runs them. A key matches one row at
 // most; the steps that run in every pass stand between them, so the order counts.
-const std::array<KeyRow<Pass>, 13> kMenuRows = {{
+const std::array<KeyRow<Pass>, 18> kMenuRows = {{
     {scan::kDown, Match::kExact, Down},
     {scan::kUp, Match::kExact, Up},
     {scan::kLeft, Match::kExact, Left},
@@ -119,6 +126,11 @@ const std::array<KeyRow<Pass>, 13> kMenuRows = {{
     {'C', Match::kUpperCase, ColoursUp},
     {'L', Match::kUpperCase, FrameUp},
     {key::kEnter, Match::kExact, OpenCurrentItem},
+    kVolumeUpRow<Pass>,
+    kVolumeDownRow<Pass>,
+    kAmplificationUpRow<Pass>,
+    kAmplificationDownRow<Pass>,
+    kMusicRow<Pass, RedrawMenu>,
     kLeaveRow<Pass>,
 }};
 
@@ -130,8 +142,9 @@ void RunMainMenu(Zv& zv) {
   zv.m.gfx.setcolor(zv.state.normalColour);
   DrawMenuPage(zv);
   DrawSelectionBar(zv, zv.state.frameColour);
-  Pass pass{zv};
+  Pass pass(zv);
   while (!pass.done) {
+    pass.pageText = std::to_string(zv.state.pageNumber);
     DrawPageCounter(zv, zv.state.pageNumber, "6");
     pass.key = zv.m.keys.getch();
     RunKeyRows(kMenuRows, pass);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.h"
 #include "core/exits.h"
 #include "platform/dos/cp437.h"
@@ -74,6 +76,11 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
 
 TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   Reader r;
+  // The first track and the click are there, the graphics driver is not; with no resource
+  // directory nothing is copied out again.
+  r.InstallFixtureProgram();
+  r.zv.resources.entries = {};
+  std::filesystem::remove(r.t.dir / "svga256.bgi");
   EXPECT_EQ(RunProgram(r.zv), 0);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
   EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";

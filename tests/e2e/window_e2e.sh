@@ -1,9 +1,9 @@
 #!/bin/sh
 # Starts zedo#1.exe in an empty directory under its own Xvfb: it copies its 48 resource
-# files out of itself, enters graphics mode, a Ctrl+F5 screenshot shows the 640x480 screen,
-# the window is closed and the exit code is 0.
+# files out of itself, enters graphics mode and reaches the menu, which a Ctrl+F5 screenshot
+# shows, the window is closed and the exit code is 0.
 set -u
-program=$1 xclose=$2
+program=$1 xclose=$2 probe=$3
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Waits up to $1 tenths of a second for the command that follows to succeed.
@@ -44,19 +44,22 @@ app=$!
 wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
 window=$(xdotool search --name '^Zendavor #1' | head -n 1)
 
-# Screenshots until one shows the graphics screen (the first may catch the copying in text mode).
-is_graphics() { [ "$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')" = " 0 0 2 128 0 0 1 224" ]; }
+# Screenshots until one shows the menu (the first may catch the copying in text mode, later
+# ones the loading screen): the volume bar's base row, drawn just before the menu, in a colour
+# other than the loading screen's black and white. On a slow build that takes a while.
+is_menu() { rgb=$("$probe" "$1" 8 448 2>/dev/null) && [ "$rgb" != "0 0 0" ] && [ "$rgb" != "255 255 255" ]; }
 shot=""
 try=0
-while [ -z "$shot" ] && [ $try -lt 100 ]; do
+while [ -z "$shot" ] && [ $try -lt 600 ]; do
   before=$(ls "$work/shots" | wc -l)
   xdotool key --window "$window" ctrl+F5
   wait_for 20 sh -c "[ \$(ls '$work/shots' | wc -l) -gt $before ]"
   latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
-  [ -n "$latest" ] && is_graphics "$latest" && shot=$latest
+  [ -n "$latest" ] && is_menu "$latest" && shot=$latest
+  [ -z "$shot" ] && sleep 0.1
   try=$((try + 1))
 done
-[ -n "$shot" ] || fail "no 640x480 screenshot of the graphics screen"
+[ -n "$shot" ] || fail "no screenshot of the menu"
 [ "$(ls "$work/run" | wc -l)" -eq 50 ] || fail "the program did not copy out its 48 files: $(ls "$work/run")"
 [ -n "${ZV_E2E_KEEP:-}" ] && cp "$shot" "$ZV_E2E_KEEP"
 

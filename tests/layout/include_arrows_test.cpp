@@ -106,7 +106,7 @@ TEST(IncludeArrows, UpwardAndSidewaysIncludesAreNamed) {
       {"ui/menu.h", "ui/key_rows.h", true},
       {"content/page.cpp", "sound/effects.h", false},
       {"sound/setup.cpp", "content/catalogue.h", false},
-      {"gif/picture.cpp", "content/screen_layout.h", false},
+      {"gif/picture.cpp", "content/page_render.h", false},
       {"core/zv.h", "<vector>", true},
       {"core/exits.cpp", "app/startup.h", false},
       {"platform/host/machine.h", "platform/sound/sound_kit.h", true},

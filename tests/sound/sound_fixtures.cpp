@@ -41,9 +41,9 @@ std::vector<std::uint8_t> SteadyTone(modwriter::Format format, int amplitude) {
   return modwriter::WriteModule(song);
 }
 
-std::vector<std::uint8_t> TwoOrderSong() {
+std::vector<std::uint8_t> FastSong(int orders) {
   Song song;
-  song.title = "two orders";
+  song.title = "fast song";
   song.format = modwriter::Format::kS3m;
   song.channels = 4;
   song.speed = 1;
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> TwoOrderSong() {
   p.at(0, 0).note = modwriter::kMiddleC;
   p.at(0, 0).instrument = 1;
   song.patterns.push_back(p);
-  song.orders = {0, 0};
+  song.orders.assign(static_cast<std::size_t>(orders), 0);
   return modwriter::WriteModule(song);
 }
 

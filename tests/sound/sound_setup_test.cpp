@@ -71,9 +71,9 @@ TEST(SoundSetup, KeyScriptsGiveTheirSettings) {
     int result;
     SoundSettings settings;
   } cases[] = {
-      {"No Sound, when nothing is detected; Down stops at the last entry",
+      {"No Sound at the end of the list; Down stops at the last entry",
        false,
-       Times(3, kDown) + kEnter,
+       Times(12, kDown) + kEnter,
        1,
        {4, 1, -1, -1, -1, 44100, 0}},
       {"Sound Blaster 16 with every preselection", true, Times(6, kEnter), 1, {3, 5, 0x220, 5, 1, 44100, 9}},
@@ -103,11 +103,16 @@ TEST(SoundSetup, KeyScriptsGiveTheirSettings) {
        Times(4, kEnter) + kDown + kEnter + "65536" + kEnter + "22222" + kEnter + kEnter,
        1,
        {3, 5, 0x220, 5, 1, 22222, 9}},
-      {"Other mixing rate: empty is 0",
+      {"Other mixing rate: empty, 0 and 3000 are asked again, 4000 is taken",
        true,
-       Times(4, kEnter) + kDown + kEnter + kEnter + kEnter,
+       Times(4, kEnter) + kDown + kEnter + kEnter + "0" + kEnter + "3000" + kEnter + "4000" + kEnter + kEnter,
        1,
-       {3, 5, 0x220, 5, 1, 0, 9}},
+       {3, 5, 0x220, 5, 1, 4000, 9}},
+      {"Other mixing rate: above what the mixer plays is asked again",
+       true,
+       Times(4, kEnter) + kDown + kEnter + "49171" + kEnter + "49170" + kEnter + kEnter,
+       1,
+       {3, 5, 0x220, 5, 1, 49170, 9}},
       {"Esc in the mixing rate box keeps 44100",
        true,
        Times(4, kEnter) + kDown + kEnter + "8000" + kEsc + kUp + kEnter,
@@ -120,12 +125,12 @@ TEST(SoundSetup, KeyScriptsGiveTheirSettings) {
        {0, 1, 0x220, -1, -1, 44100, 10}},
       {"Pro Audio Spectrum 16 on the device's own defaults",
        false,
-       Times(7, kUp) + Times(6, kEnter),
+       Times(3, kDown) + Times(6, kEnter),
        1,
        {1, 3, 0x388, 15, 5, 44100, 9}},
       {"Windows Sound System, last port, IRQ 15, DMA 7, 8000 Hz, 8-bit mono",
        false,
-       Times(6, kUp) + kEnter + Times(3, kDown) + kEnter + Times(9, kDown) + kEnter + Times(5, kDown) + kEnter +
+       Times(4, kDown) + kEnter + Times(3, kDown) + kEnter + Times(9, kDown) + kEnter + Times(5, kDown) + kEnter +
            Times(6, kUp) + kEnter + Times(2, kUp) + kEnter,
        1,
        {2, 1, 0xF40, 15, 7, 8000, 5}},
@@ -167,6 +172,13 @@ TEST(SoundSetup, FirstListOnTheBlueScreen) {
   // The detected card is highlighted, nothing else.
   EXPECT_NE(r.At(11, 16).attr, r.At(11, 15).attr);
   EXPECT_EQ(r.At(11, 15).attr, r.At(11, 17).attr);
+}
+
+TEST(SoundSetup, WithoutACardTheFirstEntryIsPreselected) {
+  FirstRun r(false);
+  ASSERT_EQ(r.Setup(""), -1);
+  const std::uint8_t bar = r.At(11, 7).attr;
+  for (int i = 1; i < 11; ++i) EXPECT_NE(r.At(11, 7 + i).attr, bar) << "entry " << i;
 }
 
 TEST(SoundSetup, ListsOfTheSoundBlaster) {
@@ -227,13 +239,14 @@ TEST(StartSound, CancelledFirstRunEndsWithFileDoesNotExistAndWritesNothing) {
             0);
   EXPECT_EQ(r.Row(1), "MIDAS Error: File does not exist");
   EXPECT_EQ(r.Row(2), "") << "the text mode of the failure cleared \"Configuration NOT saved\"";
+  EXPECT_TRUE(r.t.host.diagnostics().empty()) << "the next start asks again by itself";
   EXPECT_FALSE(std::filesystem::exists(r.t.dir / "ZV.CFG"));
   EXPECT_FALSE(r.kit.running());
 }
 
 TEST(StartSound, ConfirmedNoSoundWritesZvCfgAndStartsTheKit) {
   FirstRun r(false);
-  r.t.host.Type(kEnter);
+  r.t.host.Type(Times(10, kDown) + kEnter);
   StartSound(r.zv);
   EXPECT_EQ(ReadFile(r.t.dir / "ZV.CFG"), std::string("\x04\x00\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x44\xAC\x00\x00", 14));
   EXPECT_EQ(r.Row(1), "Configuration written to ZV.CFG");
@@ -294,8 +307,14 @@ TEST(StartSound, RefusalsEndThroughTheKitsMessage) {
                            return 1;
                          }),
               0);
+    // One line on the console; the kit's account and the way out on standard error.
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
-    EXPECT_NE(r.t.ConsoleRow(2).find(c.detail), std::string::npos) << r.t.ConsoleRow(2);
+    EXPECT_EQ(r.t.ConsoleRow(2), "");
+    ASSERT_EQ(r.t.host.diagnostics().size(), 1u) << c.line;
+    const std::string& hint = r.t.host.diagnostics()[0];
+    EXPECT_EQ(hint.rfind("zedo#1.exe: ", 0), 0u) << hint;
+    EXPECT_NE(hint.find(c.detail), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Delete ZV.CFG to run the sound setup again."), std::string::npos) << hint;
     EXPECT_FALSE(r.t.machine.kit.running());
   }
 }

@@ -2,7 +2,12 @@
 
 #include <stdexcept>
 
+#include <filesystem>
+
 #include "pack.h"
+#include "sound/effects.h"
+#include "sound/music.h"
+#include "sound/sound_config.h"
 
 namespace zv::test {
 
@@ -58,6 +63,14 @@ void TestReader::InstallProgram(const std::string& catalogue, const std::string&
   t.WriteFile("zedo#1.exe", file);
   zv.resources.entries = programEntries_;
   zv.resources.programFileSize = static_cast<std::int32_t>(file.size());
+}
+
+void TestReader::StartMusic() {
+  if (!std::filesystem::exists(t.dir / "ZV.CFG"))
+    t.WriteFile("ZV.CFG", std::string("\x04\x00\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x44\xAC\x00\x00", 14));
+  StartSound(zv);
+  zv.sound.currentModule = PlayMusicFile(zv, BuiltInTrack(1));
+  zv.sound.clickSample = LoadEffect(zv, "3.voc");
 }
 
 void TestReader::Select(int item) {

@@ -39,6 +39,10 @@ class TestReader {
   // The selection bar on a catalogue item, with the menu page that shows it.
   void Select(int item);
 
+  // The sound as a run starts it, from the fixture program's files: the kit on the card ZV.CFG
+  // names (written for No Sound when there is none), the first track playing, the click loaded.
+  void StartMusic();
+
  private:
   std::vector<ResourceEntry> programEntries_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/exits.h"
 #include "platform/dos/keyboard.h"
+#include "ui/music_keys.h"
 #include "ui_fixture.h"
 
 namespace zv::test {
@@ -12,17 +14,19 @@ TEST(MainMenu, MovesTheBarAndTurnsPages) {
     int start;
     std::uint8_t scan;
     int item, first, page, offset;
+    bool turned;  // a page turn, with its click
   } cases[] = {
-      {"Down on 119", 119, scan::kDown, 119, 101, 6, 180},
-      {"Up on 1", 1, scan::kUp, 1, 1, 1, 0},
-      {"Left on 5", 5, scan::kLeft, 5, 1, 1, 40},
-      {"Left on 20", 20, scan::kLeft, 20, 1, 1, 190},
-      {"Right on 100", 100, scan::kRight, 100, 81, 5, 190},
-      {"Right on 99", 99, scan::kRight, 119, 101, 6, 180},
-      {"Down on 20", 20, scan::kDown, 21, 21, 2, 0},
-      {"Up on 21", 21, scan::kUp, 20, 1, 1, 190},
-      {"Right on 7 keeps the row", 7, scan::kRight, 27, 21, 2, 60},
-      {"Left on 45", 45, scan::kLeft, 25, 21, 2, 40},
+      {"Down on 119", 119, scan::kDown, 119, 101, 6, 180, false},
+      {"Up on 1", 1, scan::kUp, 1, 1, 1, 0, false},
+      {"Left on 5", 5, scan::kLeft, 5, 1, 1, 40, false},
+      {"Left on 20", 20, scan::kLeft, 20, 1, 1, 190, false},
+      {"Right on 100", 100, scan::kRight, 100, 81, 5, 190, false},
+      {"Right on 99", 99, scan::kRight, 119, 101, 6, 180, true},
+      {"Down on 20", 20, scan::kDown, 21, 21, 2, 0, true},
+      {"Down on 19", 19, scan::kDown, 20, 1, 1, 190, false},
+      {"Up on 21", 21, scan::kUp, 20, 1, 1, 190, true},
+      {"Right on 7 keeps the row", 7, scan::kRight, 27, 21, 2, 60, true},
+      {"Left on 45", 45, scan::kLeft, 25, 21, 2, 40, true},
   };
   for (const auto& c : cases) {
     MainPhase p;
@@ -37,6 +41,7 @@ TEST(MainMenu, MovesTheBarAndTurnsPages) {
     EXPECT_EQ(s.pageNumber, c.page) << c.what;
     EXPECT_EQ(s.barOffset, c.offset) << c.what;
     EXPECT_EQ(p.Buttons(), buttons) << c.what << ": the page buttons are restored pixel for pixel";
+    EXPECT_EQ(p.zv.sound.effectChannel, c.turned ? 1 : 0) << c.what << ": the click took channel 0";
   }
 }
 
@@ -98,6 +103,60 @@ TEST(MainMenu, ShiftTabIsTheQuickExit) {
   }
   EXPECT_EQ(p.t.machine.screen.mode, DisplayMode::kText);
   EXPECT_GE(p.t.clock.Now() - start, 100'000) << "the 100 ms before the end";
+  EXPECT_EQ(p.t.ConsoleRow(1), "") << "the sound shut down without an error";
+  EXPECT_FALSE(p.t.machine.kit.running());
+  EXPECT_EQ(p.zv.sound.currentModule, nullptr);
+  EXPECT_EQ(p.zv.sound.clickSample, 0);
+}
+
+// After GOD mode the reader's track comes back: a built-in one at once, one of the reader's
+// own after the question, loaded whether it is there or not.
+TEST(MainMenu, TheMusicAfterGodModeIsTheReadersTrack) {
+  struct Case {
+    int track;
+    const char* answer;
+    const char* line;  // the console's first line afterwards
+  } cases[] = {{5, "", ""}, {7, "s", ""}, {7, "x", "MIDAS Error: File does not exist"}};
+  for (const auto& c : cases) {
+    MainPhase p;
+    p.t.WriteFile("music#7.s3m", ReadFile(p.t.dir / "zv#1-2.s3m"));
+    p.zv.sound.currentTrack = static_cast<std::uint8_t>(c.track);
+    p.t.host.Type(c.answer);
+    std::string pageText = "1";
+    const int code = RunGuarded(p.zv, [&] {
+      RestoreMusic(p.zv, pageText);
+      return -1;
+    });
+    EXPECT_EQ(p.t.ConsoleRow(1), c.line) << c.track << c.answer;
+    if (*c.line) continue;
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(p.zv.sound.musicVolume, 64) << "faded in again";
+    EXPECT_NE(p.zv.sound.currentModule, nullptr);
+    EXPECT_EQ(pageText, c.track == 7 ? "s3m" : "1");
+  }
+}
+
+// The volume, amplification and music keys work the same in the menu and in the viewer.
+TEST(MainMenu, SoundKeysActInTheMenuAndInTheViewer) {
+  struct Case {
+    const char* key;
+    std::uint16_t volume, amplification;
+    int track;
+  } cases[] = {{"+", 64, 120, 1}, {"-", 62, 120, 1}, {"*", 64, 130, 1}, {"/", 64, 110, 1}, {"3", 64, 120, 3}};
+  for (const bool inViewer : {false, true}) {
+    for (const auto& c : cases) {
+      MainPhase p;
+      p.Select(2);  // an article
+      if (inViewer) p.t.host.Type("\r");
+      p.t.host.Type(c.key);
+      p.t.host.Type(inViewer ? "\x1b\x1b" : "\x1b");
+      RunMainMenu(p.zv);
+      EXPECT_EQ(p.zv.sound.musicVolume, c.volume) << c.key << (inViewer ? " in the viewer" : "");
+      EXPECT_EQ(p.zv.sound.amplificationLevel, c.amplification) << c.key;
+      EXPECT_EQ(p.zv.sound.currentTrack, c.track) << c.key;
+      EXPECT_EQ(p.t.machine.kit.outputGain(), c.amplification + 400) << c.key;
+    }
+  }
 }
 
 TEST(MainMenu, ClosingTheWindowIsTheQuickExitToo) {

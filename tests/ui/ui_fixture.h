@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "content/catalogue.h"
-#include "content/screen_layout.h"
+#include "core/screen_layout.h"
 #include "test_reader.h"
 #include "ui/main_menu.h"
 
@@ -17,7 +17,8 @@ struct MainPhase : TestReader {
   static constexpr ScreenBox kLeft = button::kLeft, kRight = button::kRight;
 
   explicit MainPhase(bool fixtureProgram = true) {
-    if (fixtureProgram) InstallFixtureProgram();
+    InstallFixtureProgram();
+    StartMusic();
     t.StartGraphics();
     t.machine.gfx.settextjustify(0, 0);
     if (fixtureProgram) LoadCatalogue(zv, "zedo#1.exe");

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/host.h"
 
@@ -27,6 +29,8 @@ class HeadlessHost final : public Host {
   void Present(const Screen& screen, const PortState& ports) override;
   void Pump(Keyboard& keys, Micros until) override;
   bool MoreInputPossible() const override { return !script_.empty(); }
+  void Diagnose(std::string_view utf8) override { diagnostics_.emplace_back(utf8); }
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
   std::int64_t presents() const { return presents_; }
 
@@ -41,6 +45,7 @@ class HeadlessHost final : public Host {
   std::deque<Event> script_;
   Micros timeLimit_ = 3'600'000'000;
   std::int64_t presents_ = 0;
+  std::vector<std::string> diagnostics_;
 };
 
 // Saves the screen as the monitor would show it (blinking things visible).

@@ -2,6 +2,8 @@
 // The wall between the program and the machine it runs on: a front end shows the screen and
 // delivers the keys. The SDL window is one front end, the headless test machine another.
 
+#include <string_view>
+
 #include "platform/dos/clock.h"
 #include "platform/video/screen.h"
 
@@ -19,6 +21,8 @@ class Host {
   virtual void Pump(Keyboard& keys, Micros until) = 0;
   // False when no input will ever come again (a test script that has run out).
   virtual bool MoreInputPossible() const = 0;
+  // A line for the user beside the emulated screen (standard error of the window's program).
+  virtual void Diagnose(std::string_view utf8) = 0;
 };
 
 }  // namespace zv

@@ -190,6 +190,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path scr
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 
+void SdlHost::Diagnose(std::string_view utf8) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8.size()), utf8.data());
+}
+
 void SdlHost::Present(const Screen& screen, const PortState& ports) {
   impl_->lastScreen = &screen;
   impl_->ShowLights(ports.motorLights());

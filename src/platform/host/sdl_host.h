@@ -20,6 +20,7 @@ class SdlHost final : public Host {
   void Present(const Screen& screen, const PortState& ports) override;
   void Pump(Keyboard& keys, Micros until) override;
   bool MoreInputPossible() const override { return true; }
+  void Diagnose(std::string_view utf8) override;
 
  private:
   struct Impl;

@@ -120,6 +120,7 @@ int ModulePlayer::StartSong(SoundModule* module) {
   kit_.firstMusicChannel_ = kit_.openChannels_ - n;
   for (int c = kit_.firstMusicChannel_; c < kit_.openChannels_; ++c) kit_.mixer_.StopChannel(c);
   kit_.musicPosition_ = 0;
+  kit_.musicLoops_ = 0;
   level_ = 64;
   kit_.currentPlayer_ = this;
   return sound_code::kOk;
@@ -154,6 +155,12 @@ int ModulePlayer::ReadSongPosition(int& position) {
   // the mixing thread from the lock.
   const SoundModule* playing = kit_.playing_;
   position = playing && &playing->player_ == this ? kit_.musicPosition_.load() : 0;
+  return sound_code::kOk;
+}
+
+int ModulePlayer::ReadSongLoops(int& loops) {
+  const SoundModule* playing = kit_.playing_;
+  loops = playing && &playing->player_ == this ? kit_.musicLoops_.load() : 0;
   return sound_code::kOk;
 }
 
@@ -241,7 +248,7 @@ int SoundKit::LoadSoundSettings(std::string_view name) {
   }
   if (got < bytes.size())
     return Refuse(sound_code::kEndOfFile, std::string(CName(name)) + " holds " + std::to_string(got) +
-                                              " of its 14 bytes; delete it to run the setup again");
+                                              " of its 14 bytes");
   const SoundSettings settings = DecodeSoundSettings(bytes);
   if (const std::string problem = SoundSettingsProblem(settings); !problem.empty())
     return Refuse(sound_code::kBadArguments, std::string(CName(name)) + ": " + problem);
@@ -369,6 +376,21 @@ void SoundKit::CloseSoundSystem() {
   currentPlayer_ = nullptr;
 }
 
+std::uint16_t SoundKit::outputGain() const {
+  std::lock_guard lock(mutex_);
+  return mixer_.gain();
+}
+
+bool SoundKit::ChannelPlaying(int channel) const {
+  std::lock_guard lock(mutex_);
+  return channel >= 0 && channel < SoundMixer::kMaxChannels && mixer_.ChannelPlaying(channel);
+}
+
+int SoundKit::samplesInUse() const {
+  std::lock_guard lock(mutex_);
+  return mixer_.samplesInUse();
+}
+
 unsigned SoundKit::bufferFrames() const { return output_ ? output_->bufferFrames() : 0; }
 
 int SoundKit::CheckChannel(const SoundDevice& device, int channel) const {
@@ -395,6 +417,7 @@ void SoundKit::Render(std::span<std::uint8_t> out) {
       music = buffer;
       level = playing_->player_.level_;
       musicPosition_ = playing_->module_.position();
+      musicLoops_ = playing_->module_.loops();
     }
     mixer_.Mix(music, level, out.first(frames * frameBytes), format_);
     out = out.subspan(frames * frameBytes);

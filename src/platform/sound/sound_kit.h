@@ -91,6 +91,10 @@ class ModulePlayer {
   int SetMusicLevel(int level);
   // The position in the song's order list, 0 first.
   int ReadSongPosition(int& position);
+  // How often the playing song has come round to its start.
+  int ReadSongLoops(int& loops);
+  // The master level last set.
+  int musicLevel() const { return level_; }
 
  private:
   friend class SoundKit;
@@ -161,6 +165,11 @@ class SoundKit {
   const AudioFormat& format() const { return format_; }
   // The active output's buffer, the latency of what the program starts.
   unsigned bufferFrames() const;
+  // What the mixer holds, for those who watch the kit: the output gain, whether a channel's
+  // sample plays, how many samples are loaded.
+  std::uint16_t outputGain() const;
+  bool ChannelPlaying(int channel) const;
+  int samplesInUse() const;
   // Why the last refusal happened, when its code does not say it all, and that refusal's code.
   const std::string& problem() const { return problem_; }
   int problemCode() const { return problemCode_; }
@@ -210,6 +219,7 @@ class SoundKit {
   SoundModule* playing_ = nullptr;
   int firstMusicChannel_ = 0;
   std::atomic<int> musicPosition_ = 0;
+  std::atomic<int> musicLoops_ = 0;
   std::array<std::int16_t, 2 * SoundMixer::kChunkFrames> musicBuffer_{};
   std::size_t memoryInUse_ = 0;
   std::string problem_;

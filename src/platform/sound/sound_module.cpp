@@ -69,4 +69,11 @@ int LoadedModule::position() const {
   return std::max(0, info.pos);
 }
 
+int LoadedModule::loops() const {
+  if (!playing_) return 0;
+  xmp_frame_info info{};
+  xmp_get_frame_info(Context(context_), &info);
+  return std::max(0, info.loop_count);
+}
+
 }  // namespace zv

@@ -24,8 +24,9 @@ class LoadedModule {
   bool playing() const { return playing_; }
   // Renders frames of 16-bit stereo; silence when not playing.
   void Render(std::span<std::int16_t> stereo);
-  // The order being played, 0 first.
+  // The order being played, 0 first, and how often the song has come round to its start.
   int position() const;
+  int loops() const;
 
  private:
   void* context_ = nullptr;  // the library's context

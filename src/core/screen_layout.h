@@ -1,7 +1,8 @@
 #pragma once
 // The main phase's screen areas (640x480, screen coordinates) and whether drawing in them is
 // clipped, and the buttons and icons of the status line. Every screen of the magazine sets its
-// viewport from this table.
+// viewport from this table: the pages and the menu, and the music's questions too, which is
+// why it stands here below them all.
 
 #include "platform/video/graphics.h"
 
@@ -39,5 +40,11 @@ constexpr ScreenBox kLeft{0, 462, 18, 479};
 constexpr ScreenBox kRight{621, 462, 638, 479};
 constexpr int kViewerDownX = 622;
 }  // namespace button
+
+// The icons beside them: the colour screen's on the left, the export's on the right.
+namespace icon {
+constexpr ScreenBox kColours{29, 462, 74, 479};
+constexpr ScreenBox kExport{564, 462, 609, 479};
+}  // namespace icon
 
 }  // namespace zv

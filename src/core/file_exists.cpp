@@ -1,0 +1,12 @@
+#include "core/file_exists.h"
+
+namespace zv {
+
+bool FileExists(Zv& zv, std::string_view name) {
+  DosFile file;
+  if (zv.m.files.TryOpen(name, DosFile::Mode::kReadWrite, file) != 0) return false;
+  file.Close();
+  return true;
+}
+
+}  // namespace zv

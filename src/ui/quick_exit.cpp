@@ -1,0 +1,15 @@
+#include "ui/quick_exit.h"
+
+#include "sound/effects.h"
+
+namespace zv {
+
+void QuickExit(Zv& zv) {
+  zv.m.gfx.closegraph();
+  zv.m.console.textmode(Console::kC80);
+  ShutDownSound(zv);
+  zv.m.delay(100);
+  throw ProgramExit{0};
+}
+
+}  // namespace zv
