@@ -6,6 +6,7 @@
 
 #include "content/markup.h"
 #include "content/number.h"
+#include "content/page_wipe.h"
 #include "core/screen_layout.h"
 #include "core/zv.h"
 #include "gif/show_picture.h"
@@ -131,9 +132,7 @@ void DrawSelectionBar(Zv& zv, std::uint8_t colour) {
 void DrawArticlePage(Zv& zv) {
   Graphics& g = zv.m.gfx;
   UseArea(g, area::kArticleWindow);
-  // The page-wipe switch asks for the comb wipe here; until that effect exists the window is
-  // cleared whatever the switch says.
-  g.clearviewport();
+  BlankViewport(zv);
   for (const int r : kArticleRowOrder) {
     const int n = zv.firstLine + r;
     g.setcolor(zv.state.normalColour);

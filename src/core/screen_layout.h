@@ -21,6 +21,12 @@ constexpr ScreenArea kArticleWindow{39, 164, 620, 451, true};
 constexpr ScreenArea kItemNumberField{86, 464, 125, 477, false};
 constexpr ScreenArea kPageCounterField{125, 464, 194, 477, false};
 constexpr ScreenArea kTitleField{210, 464, 550, 477, false};
+// The clock covers the item number and the page counter; the viewer redraws the number after
+// it in a field three columns narrower than the bar's.
+constexpr ScreenArea kClockField{86, 464, 194, 477, false};
+constexpr ScreenArea kViewerItemNumberField{86, 464, 122, 477, false};
+// The colour screen's leftover of the main window, cleared when it closes.
+constexpr ScreenArea kColourScreenRest{19, 104, 620, 352, false};
 }  // namespace area
 
 inline void UseArea(Graphics& g, const ScreenArea& a) { g.setviewport(a.x1, a.y1, a.x2, a.y2, a.clip); }

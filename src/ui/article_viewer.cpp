@@ -5,6 +5,7 @@
 
 #include "content/article_store.h"
 #include "content/page_render.h"
+#include "content/page_wipe.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "ui/key_rows.h"
@@ -43,18 +44,34 @@ void PageUp(Viewer& v) {
   Button(v.zv, "fel.gif", kUpX);
 }
 
-const std::array<KeyRow<Viewer>, 14> kViewerRows = {{
+// The clock covers the item number too: the viewer writes it again, as the bar would.
+void Clock(Viewer& v) {
+  Zv& zv = v.zv;
+  Graphics& g = zv.m.gfx;
+  ShowClock(zv);
+  UseArea(g, area::kViewerItemNumberField);
+  g.clearviewport();
+  g.setcolor(15);
+  g.outtextxy(10, 11, (std::to_string(zv.state.currentItem) + ".").substr(0, 5));
+  g.setcolor(zv.state.normalColour);
+}
+
+const auto kViewerRows = std::to_array<KeyRow<Viewer>>({
     {scan::kDown, Match::kExact, PageDown},
     {scan::kUp, Match::kExact, PageUp},
+    {'O', Match::kUpperCase, Clock},
     kDriveLightsRow<Viewer>,
     kDiskActivityRow<Viewer>,
     kPageWipeRow<Viewer>,
+    kColourScreenRow<Viewer, DrawArticlePage>,
+    kHelpRow<Viewer, DrawArticlePage>,
     {'C', Match::kUpperCase,
      [](Viewer& v) {
        v.zv.state.normalColour += 1;
        v.zv.state.highlightColour += 1;
        DrawArticlePage(v.zv);
      }},
+    kBlinkRow<Viewer>,
     kQuickExitRow<Viewer>,
     kVolumeUpRow<Viewer>,
     kVolumeDownRow<Viewer>,
@@ -63,7 +80,7 @@ const std::array<KeyRow<Viewer>, 14> kViewerRows = {{
     kMusicRow<Viewer, DrawArticlePage>,
     kLeaveRow<Viewer>,
     {key::kEnter, Match::kExact, [](Viewer& v) { v.done = true; }},
-}};
+});
 
 }  // namespace
 
@@ -97,7 +114,7 @@ void RunArticleViewer(Zv& zv) {
   g.putimage(button::kLeft.x1, button::kLeft.y1, leftButton);
   g.putimage(button::kRight.x1, button::kRight.y1, rightButton);
   UseArea(g, area::kMainWindow);
-  g.clearviewport();
+  BlankViewport(zv);
   DrawMenuPage(zv);
   DrawSelectionBar(zv, zv.state.frameColour);
 }

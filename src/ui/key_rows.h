@@ -11,6 +11,9 @@
 #include "core/zv.h"
 #include "platform/dos/keyboard.h"
 #include "sound/volume.h"
+#include "ui/clock_and_lights.h"
+#include "ui/colour_settings.h"
+#include "ui/help.h"
 #include "ui/music_keys.h"
 #include "ui/quick_exit.h"
 
@@ -67,6 +70,22 @@ template <class Pass>
 inline constexpr KeyRow<Pass> kQuickExitRow{scan::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }};
 template <class Pass>
 inline constexpr KeyRow<Pass> kLeaveRow{key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }};
+// The blinking of the drive lights in every pass while they are switched on.
+template <class Pass>
+inline constexpr KeyRow<Pass> kBlinkRow{kEveryPass, Match::kExact, [](Pass& p) {
+                                          if (p.zv.state.driveLights) BlinkDriveLights(p.zv);
+                                        }};
+// The help and the colour screen, after which `Redraw` draws the loop's page again.
+template <class Pass, void (*Redraw)(Zv&)>
+inline constexpr KeyRow<Pass> kHelpRow{scan::kF1, Match::kExact, [](Pass& p) {
+                                         ShowHelp(p.zv);
+                                         Redraw(p.zv);
+                                       }};
+template <class Pass, void (*Redraw)(Zv&)>
+inline constexpr KeyRow<Pass> kColourScreenRow{'S', Match::kUpperCase, [](Pass& p) {
+                                                 RunColourSettings(p.zv);
+                                                 Redraw(p.zv);
+                                               }};
 // The volume and amplification keys, which both loops take in this order.
 template <class Pass>
 inline constexpr KeyRow<Pass> kVolumeUpRow{'+', Match::kExact, [](Pass& p) { VolumeUp(p.zv); }};

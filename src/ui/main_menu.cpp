@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/page_render.h"
+#include "content/page_wipe.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "sound/effects.h"
@@ -75,12 +76,12 @@ void Right(Pass& p) {
 
 void ShowSectionPicture(Zv& zv) {
   Graphics& g = zv.m.gfx;
-  g.clearviewport();
+  BlankViewport(zv);
   const int slot = zv.catalogue.numbers[zv.state.currentItem];
   if (slot >= 1 && slot <= 15) ShowPicture(zv, zv.sectionPictures[slot], false, 0, 0, false);
   zv.m.keys.getch();
   UseArea(g, area::kMainWindow);
-  g.clearviewport();
+  BlankViewport(zv);
   DrawMenuPage(zv);
   DrawSelectionBar(zv, zv.state.frameColour);
 }
@@ -113,7 +114,7 @@ void RedrawMenu(Zv& zv) {
 
 // The rows after the key is read, in the order a pass runs them. A key matches one row at
 // most; the steps that run in every pass stand between them, so the order counts.
-const std::array<KeyRow<Pass>, 18> kMenuRows = {{
+const auto kMenuRows = std::to_array<KeyRow<Pass>>({
     {scan::kDown, Match::kExact, Down},
     {scan::kUp, Match::kExact, Up},
     {scan::kLeft, Match::kExact, Left},
@@ -125,14 +126,18 @@ const std::array<KeyRow<Pass>, 18> kMenuRows = {{
     {kEveryPass, Match::kExact, [](Pass& p) { DrawSelectionBar(p.zv, p.zv.state.frameColour); }},
     {'C', Match::kUpperCase, ColoursUp},
     {'L', Match::kUpperCase, FrameUp},
+    kBlinkRow<Pass>,
     {key::kEnter, Match::kExact, OpenCurrentItem},
+    kColourScreenRow<Pass, RedrawMenu>,
+    kHelpRow<Pass, RedrawMenu>,
+    {'O', Match::kUpperCase, [](Pass& p) { ShowClock(p.zv); }},
     kVolumeUpRow<Pass>,
     kVolumeDownRow<Pass>,
     kAmplificationUpRow<Pass>,
     kAmplificationDownRow<Pass>,
     kMusicRow<Pass, RedrawMenu>,
     kLeaveRow<Pass>,
-}};
+});
 
 }  // namespace
 

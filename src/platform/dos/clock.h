@@ -40,6 +40,8 @@ class VirtualClock final : public Clock {
   void SleepUntil(Micros t) override;
   TimeOfDay WallTime() override;
   void Advance(Micros d) { now_ += d; }
+  // The time of day at the start of the run.
+  void SetWallStart(TimeOfDay wall) { wallStart_ = wall; }
   // Total time spent sleeping, and each sleep's length.
   Micros slept() const { return slept_; }
   const std::vector<Micros>& sleeps() const { return sleeps_; }

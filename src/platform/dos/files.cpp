@@ -186,6 +186,12 @@ DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where
   return file;
 }
 
+void Files::Erase(std::string_view dosName, CodeSite where) const {
+  const auto path = Resolve(dosName);
+  if (!path) RaiseRunTimeError(DosError::kPathNotFound, where);
+  if (::unlink(path->c_str()) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+}
+
 std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosName) const {
   DosFile file;
   if (TryOpen(dosName, DosFile::Mode::kRead, file) != 0) return std::nullopt;

@@ -75,6 +75,9 @@ class Files {
   // The one file the program opens by a host path: its own program file.
   static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file);
 
+  // Deletes the file; a failure is the run-time error report.
+  void Erase(std::string_view dosName, CodeSite where = {}) const;
+
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
   // Replaces the file through a temporary file and a rename, so that a failed write never
