@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   zv.args.assign(argv + 1, argv + argc);
   zv.resources.programFilePath = zv::RunningProgramPath().string().substr(0, 255);
   zv.resources.entries = zv::IssueResourceDirectory();
+  zv.resources.codeWord = zv::IssueCodeWord();
 
   const int code = zv::RunProgram(zv);
 

@@ -5,6 +5,7 @@
 
 #include "content/catalogue.h"
 #include "core/exits.h"
+#include "core/file_exists.h"
 #include "core/resources.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
@@ -14,6 +15,7 @@
 #include "sound/sound_config.h"
 #include "sound/volume.h"
 #include "ui/main_menu.h"
+#include "ui/preferences.h"
 
 namespace zv {
 namespace {
@@ -44,9 +46,11 @@ int StartUpAndRun(Zv& zv) {
   // The resource files first: whatever is missing or damaged is copied out of the program.
   if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
   RunResourcePhase(zv);
-  // The intro and the preferences arrive with their screens.
+  // The intro arrives with its screens.
   StartSound(zv);
   zv.sound.currentModule = PlayMusicFile(zv, BuiltInTrack(1));
+  // The reader's saved volume takes effect on the first track at once.
+  if (FileExists(zv, kPreferencesFile)) LoadPreferences(zv);
   zv.sound.effectChannel = 0;
   zv.sound.clickSample = LoadEffect(zv, "3.voc");
 
@@ -67,6 +71,8 @@ int StartUpAndRun(Zv& zv) {
   m.keys.SetBreakChecking(false);
   zv.state = ReaderState{};
   zv.sound.currentTrack = 1;
+  // The saved colours replace the start values; the volume is applied again.
+  if (FileExists(zv, kPreferencesFile)) LoadPreferences(zv);
   zv.lines.Clear();
   UseArea(m.gfx, area::kWholeScreen);
   DrawSoundBars(zv);

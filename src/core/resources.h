@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/code_word.h"
+
 namespace zv {
 
 struct Zv;
@@ -22,13 +24,15 @@ struct ResourceEntry {
   std::int32_t size = 0;
 };
 
-// The directory of the issue this program carries, written by zvpack.
+// The directory of the issue this program carries and its code word's hash, written by zvpack.
 std::span<const ResourceEntry> IssueResourceDirectory();
+const CodeWord& IssueCodeWord();
 
 struct ResourceDirectory {
   std::string programFilePath;  // as the operating system records the running program
   std::int32_t programFileSize = 0;
   std::span<const ResourceEntry> entries;
+  CodeWord codeWord;  // of the restricted articles
 
   // Entries are numbered from 1.
   std::int32_t EntrySize(int k) const;

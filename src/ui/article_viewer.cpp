@@ -60,11 +60,14 @@ const auto kViewerRows = std::to_array<KeyRow<Viewer>>({
     {scan::kDown, Match::kExact, PageDown},
     {scan::kUp, Match::kExact, PageUp},
     {'O', Match::kUpperCase, Clock},
+    kSavePreferencesRow<Viewer>,
+    kLoadPreferencesRow<Viewer, DrawArticlePage>,
     kDriveLightsRow<Viewer>,
     kDiskActivityRow<Viewer>,
     kPageWipeRow<Viewer>,
     kColourScreenRow<Viewer, DrawArticlePage>,
     kHelpRow<Viewer, DrawArticlePage>,
+    {'m', Match::kExact, [](Viewer& v) { ExportArticle(v.zv); }},
     {'C', Match::kUpperCase,
      [](Viewer& v) {
        v.zv.state.normalColour += 1;

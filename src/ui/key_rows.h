@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "content/export.h"
+#include "core/file_exists.h"
 #include "core/zv.h"
 #include "platform/dos/keyboard.h"
 #include "sound/volume.h"
@@ -15,6 +17,7 @@
 #include "ui/colour_settings.h"
 #include "ui/help.h"
 #include "ui/music_keys.h"
+#include "ui/preferences.h"
 #include "ui/quick_exit.h"
 
 namespace zv {
@@ -70,6 +73,16 @@ template <class Pass>
 inline constexpr KeyRow<Pass> kQuickExitRow{scan::kShiftTab, Match::kExact, [](Pass& p) { QuickExit(p.zv); }};
 template <class Pass>
 inline constexpr KeyRow<Pass> kLeaveRow{key::kEsc, Match::kExact, [](Pass& p) { p.done = true; }};
+// The preferences saved (B), and read back (R) when the file is there, after which `Redraw`
+// draws the loop's page again in the colours read.
+template <class Pass>
+inline constexpr KeyRow<Pass> kSavePreferencesRow{'B', Match::kUpperCase, [](Pass& p) { SavePreferences(p.zv); }};
+template <class Pass, void (*Redraw)(Zv&)>
+inline constexpr KeyRow<Pass> kLoadPreferencesRow{'R', Match::kUpperCase, [](Pass& p) {
+                                                    if (!FileExists(p.zv, kPreferencesFile)) return;
+                                                    LoadPreferences(p.zv);
+                                                    Redraw(p.zv);
+                                                  }};
 // The blinking of the drive lights in every pass while they are switched on.
 template <class Pass>
 inline constexpr KeyRow<Pass> kBlinkRow{kEveryPass, Match::kExact, [](Pass& p) {

@@ -6,10 +6,12 @@
 
 #include "content/page_render.h"
 #include "content/page_wipe.h"
+#include "content/restricted_gate.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "sound/effects.h"
 #include "ui/article_viewer.h"
+#include "ui/god_mode.h"
 #include "ui/key_rows.h"
 
 namespace zv {
@@ -87,12 +89,18 @@ void ShowSectionPicture(Zv& zv) {
 }
 
 void OpenCurrentItem(Pass& p) {
-  switch (p.zv.catalogue.kinds[p.zv.state.currentItem]) {
+  const ItemKind kind = p.zv.catalogue.kinds[p.zv.state.currentItem];
+  switch (kind) {
     case ItemKind::kPicture: ShowSectionPicture(p.zv); break;
+    case ItemKind::kRestricted:
+      if (!p.zv.state.godMode) RestrictedArticleGate(p.zv);
+      break;
     case ItemKind::kArticle:
     case ItemKind::kArticleR: RunArticleViewer(p.zv); break;
     default: break;
   }
+  // Also right after the gate has switched GOD mode on.
+  if (kind == ItemKind::kRestricted && p.zv.state.godMode) OpenInGodMode(p.zv, p.pageText);
 }
 
 void ColoursUp(Pass& p) {
@@ -120,9 +128,11 @@ const auto kMenuRows = std::to_array<KeyRow<Pass>>({
     {scan::kLeft, Match::kExact, Left},
     {scan::kRight, Match::kExact, Right},
     kQuickExitRow<Pass>,
+    kSavePreferencesRow<Pass>,
     kDriveLightsRow<Pass>,
     kDiskActivityRow<Pass>,
     kPageWipeRow<Pass>,
+    kLoadPreferencesRow<Pass, RedrawMenu>,
     {kEveryPass, Match::kExact, [](Pass& p) { DrawSelectionBar(p.zv, p.zv.state.frameColour); }},
     {'C', Match::kUpperCase, ColoursUp},
     {'L', Match::kUpperCase, FrameUp},
@@ -130,6 +140,12 @@ const auto kMenuRows = std::to_array<KeyRow<Pass>>({
     {key::kEnter, Match::kExact, OpenCurrentItem},
     kColourScreenRow<Pass, RedrawMenu>,
     kHelpRow<Pass, RedrawMenu>,
+    // A restricted article is saved only in GOD mode.
+    {'m', Match::kExact,
+     [](Pass& p) {
+       if (p.zv.catalogue.kinds[p.zv.state.currentItem] != ItemKind::kRestricted || p.zv.state.godMode)
+         ExportArticle(p.zv);
+     }},
     {'O', Match::kUpperCase, [](Pass& p) { ShowClock(p.zv); }},
     kVolumeUpRow<Pass>,
     kVolumeDownRow<Pass>,

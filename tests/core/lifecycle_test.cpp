@@ -74,6 +74,24 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   EXPECT_LT(end - kEscAt, 100'000 + Machine::kFrame);
 }
 
+TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
+  for (const bool readOnly : {false, true}) {
+    Reader r;
+    r.InstallFixtureProgram();
+    const std::string label(32, ' ');
+    r.t.WriteFile("ZV_SET.INI", "heading\r\n\r\n" + label + "10.\r\n" + label + "20.\r\n" + label + "30.\r\n" +
+                                    label + "40.\r\n");
+    // A read-only file counts as missing.
+    if (readOnly) std::filesystem::permissions(r.t.dir / "ZV_SET.INI", std::filesystem::perms::owner_read);
+    r.t.host.Type("\x1b", 60'000'000);
+    EXPECT_EQ(RunProgram(r.zv), 0);
+    EXPECT_EQ(r.zv.state.normalColour, readOnly ? 254 : 10);
+    EXPECT_EQ(r.zv.state.highlightColour, readOnly ? 246 : 20);
+    EXPECT_EQ(r.zv.state.frameColour, readOnly ? 109 : 30);
+    EXPECT_EQ(r.zv.sound.musicVolume, readOnly ? 64 : 40);
+  }
+}
+
 TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   Reader r;
   // The first track and the click are there, the graphics driver is not; with no resource

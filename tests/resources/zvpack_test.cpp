@@ -72,6 +72,14 @@ TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
        [](IssueCopy& c) { Spit(c.dir / "art/fel.gif", "GIF87a" + std::string(900, 'x') + "\x3B"); },
        "manifest:15: fel.gif is 907 bytes, larger than its slot of 900"},
       {"not a GIF", [](IssueCopy& c) { Spit(c.dir / "art/fel.gif", "hello"); }, "is not a GIF file"},
+      {"no settings", [](IssueCopy& c) { fs::remove(c.dir / "settings"); },
+       "settings: missing: the issue's settings name the code word"},
+      {"code word over 20 characters",
+       [](IssueCopy& c) { c.Replace("settings", "code-word = pudlik", "code-word = " + std::string(21, 'x')); },
+       "the code word has 21 characters; an answer holds 1 to 20"},
+      {"salt not hexadecimal", [](IssueCopy& c) { c.Replace("settings", "code-word-salt = ", "code-word-salt = zz"); },
+       "the salt is not 32 hexadecimal digits"},
+      {"no code word", [](IssueCopy& c) { c.Replace("settings", "code-word = pudlik", ""); }, "settings: no code-word"},
   };
   for (const auto& c : cases) {
     IssueCopy issue;
@@ -81,6 +89,19 @@ TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
     EXPECT_FALSE(packed) << c.what;
     EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ":\n" << text;
   }
+}
+
+TEST(Zvpack, TheDirectoryCarriesTheCodeWordsHashAndNotTheWord) {
+  IssueCopy issue;
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  EXPECT_TRUE(IsCodeWord(packed->codeWord, "pudlik"));
+  EXPECT_FALSE(IsCodeWord(packed->codeWord, "Pudlik"));
+  const std::string source = DirectorySource(*packed);
+  EXPECT_NE(source.find("IssueCodeWord"), std::string::npos);
+  EXPECT_EQ(source.find("pudlik"), std::string::npos);
+  EXPECT_EQ(std::string(packed->container.begin(), packed->container.end()).find("pudlik"), std::string::npos);
 }
 
 TEST(Zvpack, WarnsOfArticleLinesWiderThanTheWindow) {

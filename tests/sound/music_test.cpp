@@ -174,8 +174,7 @@ TEST(Music, GodModeMusicPlaysAtFullLevelAndSettlesBackToTheVolume) {
   // two reaches it. The wait must end for both.
   for (const int orders : {1, 2}) {
     SoundingReader r;
-    auto song = FastSong(orders);
-    song.resize(std::max<std::size_t>(song.size(), ModulePlayer::kHeaderBytes));  // the header read takes 1084
+    const auto song = modwriter::FastSong(orders);
     r.t.WriteFile("perwarez.s3m", std::span<const std::uint8_t>(song));
     r.zv.sound.musicVolume = 40;
     StartGodModeMusic(r.zv);

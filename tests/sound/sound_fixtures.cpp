@@ -41,22 +41,6 @@ std::vector<std::uint8_t> SteadyTone(modwriter::Format format, int amplitude) {
   return modwriter::WriteModule(song);
 }
 
-std::vector<std::uint8_t> FastSong(int orders) {
-  Song song;
-  song.title = "fast song";
-  song.format = modwriter::Format::kS3m;
-  song.channels = 4;
-  song.speed = 1;
-  song.tempo = 255;
-  song.samples.push_back(Square(48));
-  Pattern p("p0", 16, 4);
-  p.at(0, 0).note = modwriter::kMiddleC;
-  p.at(0, 0).instrument = 1;
-  song.patterns.push_back(p);
-  song.orders.assign(static_cast<std::size_t>(orders), 0);
-  return modwriter::WriteModule(song);
-}
-
 void StartKit(SoundKit& kit, std::int16_t device, std::uint16_t outputMode, std::uint16_t rate) {
   kit.ResetSoundSettings();
   kit.settings().device = device;

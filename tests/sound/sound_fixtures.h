@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sound/sound_kit.h"
+#include "fixtures.h"
 #include "song.h"
 #include "test_reader.h"
 
@@ -14,10 +15,8 @@ namespace zv::test {
 // One channel holding a looped square wave of amplitude `amplitude` (of 127) for the whole
 // song, so the mix has a steady level.
 std::vector<std::uint8_t> SteadyTone(modwriter::Format format, int amplitude = 48);
-// Orders of one short pattern at a fast tempo: with two, the position reaches 1 within 0.2 s;
-// with one, the song comes round to its start as soon.
-std::vector<std::uint8_t> FastSong(int orders);
-inline std::vector<std::uint8_t> TwoOrderSong() { return FastSong(2); }
+// Two orders of a short pattern at a fast tempo: the position reaches 1 within 0.2 s.
+inline std::vector<std::uint8_t> TwoOrderSong() { return modwriter::FastSong(2); }
 
 // Starts the kit on a device with 18 channels open; fails the test when it does not start.
 void StartKit(SoundKit& kit, std::int16_t device, std::uint16_t outputMode = 10, std::uint16_t rate = 44100);

@@ -25,11 +25,13 @@ struct FixtureProgram {
   std::string bytes;
   std::vector<std::string> names;
   std::vector<ResourceEntry> entries;
+  CodeWord codeWord;
   FixtureProgram() {
     std::vector<pack::Diagnostic> diags;
     const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR}, diags);
     if (!packed) throw std::runtime_error("the fixture issue does not pack");
     bytes = std::string(4096, '\x90') + std::string(packed->container.begin(), packed->container.end());
+    codeWord = packed->codeWord;
     names.reserve(packed->directory.size());
     for (const auto& e : packed->directory) {
       names.push_back(e.name);
@@ -46,6 +48,7 @@ void TestReader::InstallFixtureProgram(bool extracted) {
   zv.resources.programFilePath = (t.dir / "zedo#1.exe").string();
   zv.resources.entries = program.entries;
   zv.resources.programFileSize = static_cast<std::int32_t>(program.bytes.size());
+  zv.resources.codeWord = program.codeWord;
   if (!extracted) return;
   std::size_t at = program.bytes.size();
   for (auto e = program.entries.rbegin(); e != program.entries.rend(); ++e) {

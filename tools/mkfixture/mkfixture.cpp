@@ -38,6 +38,8 @@ std::vector<std::uint8_t> FileFor(const std::string& name) {
   const auto ext = name.substr(name.find_last_of('.') + 1);
   if (ext == "gif") return kTinyGif;
   if (ext == "mod") return zv::modwriter::ModuleWithChannels(Format::kMod, 4);
+  // GOD mode's tune is waited for until its second order: it gets there at once.
+  if (name == "perwarez.s3m") return zv::modwriter::FastSong(2);
   if (ext == "s3m") return zv::modwriter::ModuleWithChannels(Format::kS3m, 8);
   if (ext == "mtm") return zv::modwriter::SmallMtm();
   if (ext == "voc") return TinyVoc();
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
   if (manifest.empty()) return 1;
   fs::create_directories(out);
   fs::copy_file(argv[1], out / "manifest", fs::copy_options::overwrite_existing);
+  // The settings (its code word) as they stand beside the manifest.
+  fs::copy_file(fs::path(argv[1]).parent_path() / "settings", out / "settings", fs::copy_options::overwrite_existing);
   bool ok = true;
   for (const auto& e : manifest) {
     if (e.source == "catalogue" || e.source == "store" || e.source.rfind("build:", 0) == 0) continue;

@@ -1,6 +1,8 @@
 #include "pack.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -276,6 +278,21 @@ Contents BuildContents(const Options& options, const std::vector<std::string>& p
   return c;
 }
 
+std::optional<std::array<std::uint8_t, CodeWord::kSaltBytes>> HexSalt(const std::string& text) {
+  std::array<std::uint8_t, CodeWord::kSaltBytes> salt{};
+  if (text.size() != 2 * salt.size()) return std::nullopt;
+  for (std::size_t i = 0; i < salt.size(); ++i) {
+    unsigned byte = 0;
+    for (const char c : text.substr(2 * i, 2)) {
+      const auto digit = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      if (digit == std::string_view::npos) return std::nullopt;
+      byte = byte * 16 + static_cast<unsigned>(digit);
+    }
+    salt[i] = static_cast<std::uint8_t>(byte);
+  }
+  return salt;
+}
+
 bool ValidName(const std::string& name) {
   return !name.empty() && name.size() <= 12 &&
          std::none_of(name.begin(), name.end(), [](char c) {
@@ -285,8 +302,58 @@ bool ValidName(const std::string& name) {
 
 }  // namespace
 
+std::optional<CodeWord> ReadSettings(const fs::path& file, std::vector<Diagnostic>& diags) {
+  const std::string name = file.filename().string();
+  const auto text = Slurp(file);
+  if (!text) {
+    diags.push_back({name, "missing: the issue's settings name the code word of the restricted articles"});
+    return std::nullopt;
+  }
+  std::optional<std::string> word;
+  std::optional<std::array<std::uint8_t, CodeWord::kSaltBytes>> salt;
+  int lineNumber = 0;
+  for (const std::string& line : SplitLines(*text)) {
+    const std::string where = name + ":" + std::to_string(++lineNumber);
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const auto equals = line.find('=');
+    const auto trim = [](std::string s) {
+      s.erase(0, s.find_first_not_of(" \t"));
+      s.erase(s.find_last_not_of(" \t") + 1);
+      return s;
+    };
+    if (equals == std::string::npos) {
+      diags.push_back({where, "expected 'key = value'"});
+      continue;
+    }
+    const std::string key = trim(line.substr(0, equals)), value = trim(line.substr(equals + 1));
+    if (key == "code-word") {
+      word = ToCp437(value, where, diags);
+      if (word && (word->empty() || word->size() > 20)) {
+        diags.push_back({where, "the code word has " + std::to_string(word->size()) +
+                                    " characters; an answer holds 1 to 20"});
+        word.reset();
+      }
+    } else if (key == "code-word-salt") {
+      salt = HexSalt(value);
+      if (!salt) diags.push_back({where, "the salt is not 32 hexadecimal digits"});
+    } else {
+      diags.push_back({where, "unknown setting '" + key + "'"});
+    }
+  }
+  if (!word || !salt) {
+    if (!std::any_of(diags.begin(), diags.end(), [&](const Diagnostic& d) { return d.where.rfind(name, 0) == 0; }))
+      diags.push_back({name, std::string("no ") + (word ? "code-word-salt" : "code-word")});
+    return std::nullopt;
+  }
+  auto hashed = HashCodeWord(*word, *salt);
+  if (!hashed) diags.push_back({name, "the code word could not be hashed"});
+  return hashed;
+}
+
 std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>& diags) {
   const auto manifest = ReadManifest(options.issue / "manifest", diags);
+  const auto codeWord = ReadSettings(options.issue / "settings", diags);
   std::vector<std::string> pictures;
   for (const auto& e : manifest)
     if (EndsWith(e.name, ".gif")) pictures.push_back(Lower(e.name));
@@ -345,6 +412,7 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
     packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
   }
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
+  packed.codeWord = *codeWord;
   return packed;
 }
 
@@ -355,8 +423,15 @@ std::string DirectorySource(const Packed& packed) {
          "constexpr std::array<ResourceEntry, "
       << packed.directory.size() << "> kEntries = {{\n";
   for (const auto& e : packed.directory) out << "    {\"" << e.name << "\", " << e.size << "},\n";
-  out << "}};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n\n"
-         "}  // namespace zv\n";
+  const auto bytes = [&out](const auto& array) {
+    for (std::size_t i = 0; i < array.size(); ++i) out << (i ? ", " : "") << static_cast<int>(array[i]);
+  };
+  out << "}};\n\n// The code word's salted hash; the word itself is not in the program.\nconstexpr CodeWord kCodeWord{{";
+  bytes(packed.codeWord.salt);
+  out << "}, {";
+  bytes(packed.codeWord.hash);
+  out << "}};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n"
+         "const CodeWord& IssueCodeWord() { return kCodeWord; }\n\n}  // namespace zv\n";
   return out.str();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/code_word.h"
+
 namespace zv::pack {
 
 struct Diagnostic {
@@ -45,12 +47,17 @@ struct Packed {
     std::int32_t size = 0;
   };
   std::vector<Entry> directory;
+  CodeWord codeWord;  // the hash of the issue's code word, never the word itself
 };
 
 constexpr int kArticleColumns = 72;
 
 std::vector<ManifestEntry> ReadManifest(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
 std::vector<CatalogueItem> ReadCatalogue(const std::filesystem::path& issue, std::vector<Diagnostic>& diags);
+// The issue's settings file: "key = value" lines, # comments. It names the code word of the
+// restricted articles (code-word, at most 20 CP437 characters) and the salt of its hash
+// (code-word-salt, 32 hexadecimal digits, fixed so that every build packs the same bytes).
+std::optional<CodeWord> ReadSettings(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
 
 // An article as the store holds it: CP437, CR LF, the "$Cikkeleje" line at its end.
 std::optional<std::string> ConvertArticle(const std::filesystem::path& issue, const std::string& file,

@@ -39,6 +39,21 @@ std::vector<std::uint8_t> ModuleWithChannels(Format format, int channels) {
   return WriteModule(Tune(format, channels, 1));
 }
 
+std::vector<std::uint8_t> FastSong(int orders) {
+  Song song = Tune(Format::kS3m, 4, 1);
+  song.title = "fast song";
+  song.speed = 1;
+  song.tempo = 255;
+  song.patterns[0] = Pattern("p0", 16, 4);
+  song.patterns[0].at(0, 0).note = kMiddleC;
+  song.patterns[0].at(0, 0).instrument = 1;
+  song.orders.assign(static_cast<std::size_t>(orders), 0);
+  std::vector<std::uint8_t> bytes = WriteS3m(song);
+  // A player reads the first 1084 bytes before it loads a file; the S3M's end is not looked at.
+  if (bytes.size() < 1084) bytes.resize(1084);
+  return bytes;
+}
+
 std::vector<std::uint8_t> ShortModule() {
   Song song = Tune(Format::kS3m, 4, 0);
   song.patterns[0] = Pattern("p0", 64, 4);  // no notes: there is no instrument to play

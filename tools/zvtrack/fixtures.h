@@ -8,6 +8,8 @@
 //   UnknownModule()                       a 15-instrument Soundtracker module: a module
 //                                         file with none of the S3M, MOD or MTM signatures
 //   SmallMtm()                            a 4-channel MTM that libxmp plays
+//   FastSong(orders)                      an S3M of that many orders of one short pattern
+//                                         at the fastest tempo: about 0.15 s an order
 //
 // Each of them holds one short tune in which every channel plays a note.
 
@@ -25,6 +27,7 @@ std::vector<std::uint8_t> ModuleWithChannels(Format format, int channels);
 std::vector<std::uint8_t> ShortModule();
 std::vector<std::uint8_t> UnknownModule();
 std::vector<std::uint8_t> SmallMtm();
+std::vector<std::uint8_t> FastSong(int orders);
 
 struct Fixture {
   std::string fileName;
