@@ -10,10 +10,13 @@
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "platform/dos/cp437.h"
+#include "sequences/exit_animation.h"
+#include "sequences/intro.h"
 #include "sound/effects.h"
 #include "sound/music.h"
 #include "sound/sound_config.h"
 #include "sound/volume.h"
+#include "ui/closing_screen.h"
 #include "ui/main_menu.h"
 #include "ui/preferences.h"
 
@@ -46,7 +49,7 @@ int StartUpAndRun(Zv& zv) {
   // The resource files first: whatever is missing or damaged is copied out of the program.
   if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
   RunResourcePhase(zv);
-  // The intro arrives with its screens.
+  if (!IntroSkipped(zv)) RunIntro(zv);
   StartSound(zv);
   zv.sound.currentModule = PlayMusicFile(zv, BuiltInTrack(1));
   // The reader's saved volume takes effect on the first track at once.
@@ -78,8 +81,11 @@ int StartUpAndRun(Zv& zv) {
   DrawSoundBars(zv);
   UseArea(m.gfx, area::kMenuList);
   RunMainMenu(zv);
-  // The normal way out: text mode, the sound closed, a moment's pause.
+  // The normal way out: the animation, the closing screen, then text mode clears it, the
+  // sound is shut down and a moment passes.
+  RunExitAnimation(zv);
   m.gfx.closegraph();
+  ShowClosingScreen(zv);
   m.console.textmode(Console::kC80);
   ShutDownSound(zv);
   m.delay(100);

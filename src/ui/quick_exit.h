@@ -5,7 +5,8 @@
 
 namespace zv {
 
-// Out of graphics into 80x25 text, the sound shut down, 100 ms, exit code 0; no animation.
+// Out of graphics into 80x25 text, the closing screen, the sound shut down, 100 ms, exit code
+// 0; no animation. The closing screen stays on the console.
 [[noreturn]] void QuickExit(Zv& zv);
 
 }  // namespace zv

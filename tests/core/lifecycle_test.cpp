@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "core/exits.h"
 #include "platform/dos/cp437.h"
+#include "platform/dos/keyboard.h"
 #include "test_reader.h"
 
 namespace zv::test {
@@ -37,10 +38,13 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   r.InstallFixtureProgram();
   r.zv.state.currentItem = 77;
   r.zv.state.normalColour = 1;
-  // The Esc comes long after the menu is up, so the time from it to the end is the exit's.
-  constexpr Micros kEscAt = 60'000'000;
+  // The Esc comes long after the menu is up; the exit animation's waits take some ten
+  // seconds, and a key in the middle of the closing screen's wait ends it, so the time from
+  // that key to the end is the pause after the sound's shutdown.
+  constexpr Micros kEscAt = 60'000'000, kKeyAt = kEscAt + 10'500'000;
   r.t.host.Type("x");
   r.t.host.Type("\x1b", kEscAt);
+  r.t.host.Type("k", kKeyAt);
   EXPECT_EQ(RunProgram(r.zv), 0);
 
   const ReaderState& s = r.zv.state;
@@ -55,7 +59,7 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   EXPECT_TRUE(s.pageWipe);
   EXPECT_FALSE(s.driveLights || s.diskActivity || s.godMode);
   EXPECT_EQ(r.zv.sound.currentTrack, 1);
-  EXPECT_EQ(r.zv.sound.musicVolume, 64);
+  EXPECT_EQ(r.zv.sound.musicVolume, 0) << "faded out by the exit animation";
   EXPECT_EQ(r.zv.sound.amplificationLevel, 120);
   EXPECT_EQ(r.zv.sectionPictures[1], "a_mult");
   EXPECT_EQ(r.zv.sectionPictures[7], "tp-hiba");
@@ -69,9 +73,9 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   EXPECT_GE(r.t.clock.sleeps().back(), 1) << "the last wait";
   const Micros end = r.t.clock.Now();
   EXPECT_GE(end, 100'000);
-  // The menu reads the key within a frame of its coming; the rest is the pause.
-  EXPECT_GE(end - kEscAt, 100'000);
-  EXPECT_LT(end - kEscAt, 100'000 + Machine::kFrame);
+  // The closing screen sees the key within a millisecond of its coming; the rest is the pause.
+  EXPECT_GE(end - kKeyAt, 100'000);
+  EXPECT_LT(end - kKeyAt, 100'000 + Machine::kFrame);
 }
 
 TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
@@ -83,7 +87,8 @@ TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
                                     label + "40.\r\n");
     // A read-only file counts as missing.
     if (readOnly) std::filesystem::permissions(r.t.dir / "ZV_SET.INI", std::filesystem::perms::owner_read);
-    r.t.host.Type("\x1b", 60'000'000);
+    // The quick exit, so that no exit animation fades the volume.
+    r.t.host.TypeExtended(scan::kShiftTab, 60'000'000);
     EXPECT_EQ(RunProgram(r.zv), 0);
     EXPECT_EQ(r.zv.state.normalColour, readOnly ? 254 : 10);
     EXPECT_EQ(r.zv.state.highlightColour, readOnly ? 246 : 20);
@@ -98,6 +103,7 @@ TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   // directory nothing is copied out again.
   r.InstallFixtureProgram();
   r.zv.resources.entries = {};
+  r.zv.args = {"-n"};  // the intro would stop at its own graphics start, before the sound
   std::filesystem::remove(r.t.dir / "svga256.bgi");
   EXPECT_EQ(RunProgram(r.zv), 0);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");

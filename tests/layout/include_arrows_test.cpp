@@ -1,6 +1,6 @@
 // The folders of src/ stand in layers, and every include points down them or stays in its own
-// folder: app, ui, content and sound, gif, core, platform. Content and sound stand side by
-// side and include neither the other. Inside platform, host stands on video and sound, and
+// folder: app, ui and sequences, content and sound, gif, core, platform. Content and sound
+// stand side by side and include neither the other, and so do ui and sequences. Inside platform, host stands on video and sound, and
 // those two on dos alone.
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ std::map<std::string, Folders> MayInclude() {
   may["content"] = below("gif");
   may["sound"] = below("gif");
   may["ui"] = below("content", below("sound"));
-  may["app"] = below("ui");
+  may["sequences"] = below("content", below("sound"));
+  may["app"] = below("ui", below("sequences"));
   return may;
 }
 

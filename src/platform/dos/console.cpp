@@ -47,8 +47,12 @@ void Console::LineFeed() {
 
 void Console::WriteChar(std::uint8_t ch) {
   TextScreen& s = screen_;
+  ++written_;
   switch (ch) {
-    case 7: ++bells_; return;
+    case 7:
+      ++bells_;
+      pace_.Beep();
+      return;
     case 8:
       if (s.cursorColumn > 0) --s.cursorColumn;
       return;

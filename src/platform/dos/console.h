@@ -31,6 +31,8 @@ class Console {
   void WriteChar(std::uint8_t ch);
 
   int bells() const { return bells_; }
+  // Characters written so far, controls included.
+  long written() const { return written_; }
 
  private:
   void LineFeed();
@@ -39,6 +41,7 @@ class Console {
   Pace& pace_;
   std::uint8_t attr_ = 0x07;
   int bells_ = 0;
+  long written_ = 0;
 };
 
 }  // namespace zv

@@ -31,6 +31,8 @@ class HeadlessHost final : public Host {
   bool MoreInputPossible() const override { return !script_.empty(); }
   void Diagnose(std::string_view utf8) override { diagnostics_.emplace_back(utf8); }
   const std::vector<std::string>& diagnostics() const { return diagnostics_; }
+  void Beep() override { ++beeps_; }
+  int beeps() const { return beeps_; }
 
   std::int64_t presents() const { return presents_; }
 
@@ -46,6 +48,7 @@ class HeadlessHost final : public Host {
   Micros timeLimit_ = 3'600'000'000;
   std::int64_t presents_ = 0;
   std::vector<std::string> diagnostics_;
+  int beeps_ = 0;
 };
 
 // Saves the screen as the monitor would show it (blinking things visible).

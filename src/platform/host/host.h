@@ -23,6 +23,8 @@ class Host {
   virtual bool MoreInputPossible() const = 0;
   // A line for the user beside the emulated screen (standard error of the window's program).
   virtual void Diagnose(std::string_view utf8) = 0;
+  // The PC speaker's beep, heard through the host's sound output.
+  virtual void Beep() = 0;
 };
 
 }  // namespace zv

@@ -57,6 +57,7 @@ class Machine final : public Pace {
   void Tick() override;
   void PresentNow() override;
   bool MoreInputPossible() const override { return host.MoreInputPossible(); }
+  void Beep() override { host.Beep(); }
   // A line for the user outside the emulated PC: the host's diagnostics.
   void Diagnose(std::string_view utf8) { host.Diagnose(utf8); }
   std::int64_t presents() const { return presents_; }

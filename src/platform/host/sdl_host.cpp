@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/keyboard.h"
 #include "platform/video/png_writer.h"
@@ -49,8 +51,10 @@ struct SdlHost::Impl {
   RgbaImage image;
   const Screen* lastScreen = nullptr;
   int lastLights = 0;
+  SDL_AudioDeviceID speaker = 0;  // open while beeps are playing
 
   ~Impl() {
+    QuietSpeaker(true);
     if (textTexture) SDL_DestroyTexture(textTexture);
     if (graphicsTexture) SDL_DestroyTexture(graphicsTexture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -79,6 +83,37 @@ struct SdlHost::Impl {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     SDL_RenderPresent(renderer);
+  }
+
+  // The PC speaker: a square wave of about 880 Hz for 150 ms, queued on an output of its own.
+  void Beep() {
+    constexpr int kRate = 22050, kHertz = 880, kMillis = 150;
+    if (!speaker) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+      SDL_AudioSpec want{};
+      want.freq = kRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      speaker = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+      if (!speaker) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+      }
+      SDL_PauseAudioDevice(speaker, 0);
+    }
+    std::vector<std::int16_t> tone(kRate * kMillis / 1000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = (i * 2 * kHertz / kRate) % 2 ? 4000 : -4000;
+    SDL_QueueAudio(speaker, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+  }
+
+  // Once its beeps have played the speaker's output is closed, so that the sound kit later
+  // finds the host's output as it was.
+  void QuietSpeaker(bool now = false) {
+    if (!speaker || (!now && SDL_GetQueuedAudioSize(speaker) != 0)) return;
+    SDL_CloseAudioDevice(speaker);
+    speaker = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void ShowLights(int lights) {
@@ -194,7 +229,10 @@ void SdlHost::Diagnose(std::string_view utf8) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8.size()), utf8.data());
 }
 
+void SdlHost::Beep() { impl_->Beep(); }
+
 void SdlHost::Present(const Screen& screen, const PortState& ports) {
+  impl_->QuietSpeaker();
   impl_->lastScreen = &screen;
   impl_->ShowLights(ports.motorLights());
   impl_->Draw(screen);

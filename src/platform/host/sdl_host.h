@@ -21,6 +21,7 @@ class SdlHost final : public Host {
   void Pump(Keyboard& keys, Micros until) override;
   bool MoreInputPossible() const override { return true; }
   void Diagnose(std::string_view utf8) override;
+  void Beep() override;
 
  private:
   struct Impl;
