@@ -5,59 +5,15 @@
 set -u
 program=$1 xclose=$2 stats=$3 probe=$4
 
-fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-  n=$1; shift
-  while [ "$n" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1; n=$((n - 1))
-  done
-  return 1
-}
+. "$(dirname "$0")/lib.sh"
 
-display=""
-for n in $(seq 161 230); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-
-work=$(mktemp -d)
-Xvfb ":$display" -screen 0 1400x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
-export DISPLAY=":$display"
-
-mkdir "$work/run" "$work/shots"
-cp "$program" "$work/run/"
+start_xvfb 161 230
+capture="$work/heard.raw"
 # A later run on a Sound Blaster (device 3, card, port, IRQ and DMA its own), 44100 Hz,
 # 16-bit stereo (output mode 10).
-printf '\003\000\377\377\377\377\377\377\377\377\104\254\012\000' > "$work/run/ZV.CFG"
-capture="$work/heard.raw"
-cd "$work/run"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" ZV_DRAW_SPEED=0 \
-  ZV_SCREENSHOTS="$work/shots" ./zedo#1.exe -n >"$work/out.txt" 2>"$work/err.txt" &
-app=$!
-
-wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
-window=$(xdotool search --name '^Zendavor #1' | head -n 1)
-# The menu is up once a screenshot shows the volume bar's base row, drawn just before it,
-# in a colour other than the loading screen's black and white.
-is_menu() { rgb=$("$probe" "$1" 8 448 2>/dev/null) && [ "$rgb" != "0 0 0" ] && [ "$rgb" != "255 255 255" ]; }
-up=""
-try=0
-while [ -z "$up" ] && [ $try -lt 600 ]; do
-  before=$(ls "$work/shots" | wc -l)
-  xdotool key --window "$window" ctrl+F5
-  wait_for 20 sh -c "[ \$(ls '$work/shots' | wc -l) -gt $before ]"
-  latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
-  [ -n "$latest" ] && is_menu "$latest" && up=1
-  [ -z "$up" ] && sleep 0.1
-  try=$((try + 1))
-done
-[ -n "$up" ] || fail "the menu never came"
+start_program '\003\000\377\377\377\377\377\377\377\377\104\254\012\000' SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$capture"
+wait_for_menu
 
 second=176400  # bytes of one second of 16-bit stereo at 44100 Hz
 size() { stat -c %s "$capture" 2>/dev/null || echo 0; }
@@ -82,12 +38,7 @@ typekey Right
 wait_size $((mark + second))
 click=$(stats_of "$mark" $((mark + second)))
 
-"$xclose" "$window" || fail "could not ask the window to close"
-wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after the window was closed"
-wait "$app"
-code=$?
-app=""
-[ "$code" -eq 0 ] || fail "exit code $code; stderr: $(cat "$work/err.txt")"
+close_window
 
 echo "track 1: $track1"
 echo "track 2: $track2"

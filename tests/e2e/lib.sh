@@ -1,0 +1,78 @@
+# What the e2e scripts share: the waits, an Xvfb of their own, the program started in an
+# empty directory and the wait for its menu. Sourced by each script.
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+  n=$1; shift
+  while [ "$n" -gt 0 ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1; n=$((n - 1))
+  done
+  return 1
+}
+
+# start_xvfb FIRST LAST: an Xvfb on the first free display of that range, a work directory
+# ($work, with run/ and shots/) and DISPLAY set; both go when the script ends.
+start_xvfb() {
+  display=""
+  for n in $(seq "$1" "$2"); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+  done
+  [ -n "$display" ] || fail "no free X display"
+  work=$(mktemp -d)
+  mkdir "$work/run" "$work/shots"
+  Xvfb ":$display" -screen 0 1400x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
+  wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
+  export DISPLAY=":$display"
+}
+
+# start_program ZV.CFG-BYTES [VAR=VALUE ...]: the program copied into $work/run with those
+# sound settings (printf escapes) and started there with -n in that environment; sets $app
+# and, once its window is up, $window.
+start_program() {
+  cfg=$1; shift
+  cp "$program" "$work/run/"
+  printf "$cfg" > "$work/run/ZV.CFG"
+  # Leak checking of a sanitizer build is left to the unit tests: the system's display
+  # libraries (dbus, the GL drivers SDL loads and unloads) keep allocations of their own.
+  (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZV_DRAW_SPEED=0 \
+    ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe -n >"$work/out.txt" 2>"$work/err.txt") &
+  app=$!
+  wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
+  window=$(xdotool search --name '^Zendavor #1' | head -n 1)
+}
+
+# wait_for_menu: Ctrl+F5 screenshots until one shows the menu (the first may catch the copying
+# in text mode, later ones the loading screen): the volume bar's base row, drawn just before
+# the menu, in a colour other than the loading screen's black and white. On a slow build that
+# takes a while. Sets $shot.
+wait_for_menu() {
+  shot=""
+  try=0
+  while [ -z "$shot" ] && [ $try -lt 600 ]; do
+    before=$(ls "$work/shots" | wc -l)
+    xdotool key --window "$window" ctrl+F5
+    wait_for 20 sh -c "[ \$(ls '$work/shots' | wc -l) -gt $before ]"
+    latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
+    if [ -n "$latest" ]; then
+      rgb=$("$probe" "$latest" 8 448 2>/dev/null) && [ "$rgb" != "0 0 0" ] && [ "$rgb" != "255 255 255" ] && shot=$latest
+    fi
+    [ -z "$shot" ] && sleep 0.1
+    try=$((try + 1))
+  done
+  [ -n "$shot" ] || fail "no screenshot of the menu"
+}
+
+# close_window: asks the window to close as a window manager would, and waits for the exit
+# code 0.
+close_window() {
+  "$xclose" "$window" || fail "could not ask the window to close"
+  wait_for 100 sh -c "! kill -0 $app" || fail "the program did not end after the window was closed"
+  wait "$app"
+  code=$?
+  app=""
+  [ "$code" -eq 0 ] || fail "exit code $code; stderr: $(cat "$work/err.txt")"
+}
