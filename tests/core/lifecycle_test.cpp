@@ -68,7 +68,7 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
 
   // After the normal exit the text screen is empty, and the exit waited its 100 ms.
   EXPECT_EQ(r.t.machine.screen.mode, DisplayMode::kText);
-  EXPECT_EQ(r.t.ConsoleRow(1), "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row), "") << "the closing box cleared, row " << row;
   EXPECT_FALSE(r.t.machine.kit.running());
   EXPECT_GE(r.t.clock.sleeps().back(), 1) << "the last wait";
   const Micros end = r.t.clock.Now();
