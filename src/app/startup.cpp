@@ -6,10 +6,10 @@
 #include "content/catalogue.h"
 #include "core/exits.h"
 #include "core/file_exists.h"
+#include "core/graphics_mode.h"
 #include "core/resources.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
-#include "platform/dos/cp437.h"
 #include "sequences/exit_animation.h"
 #include "sequences/intro.h"
 #include "sound/effects.h"
@@ -26,14 +26,6 @@ namespace {
 constexpr std::array<std::string_view, 16> kSectionPictures = {
     "",        "a_mult",   "jatek",   "mr_x",    "inpho",    "war_had", "ubul",  "tp-hiba",
     "verskot", "villam",   "hirdet",  "joestet", "homokora", "olvasok", "opti",  "porsica"};
-
-// Graphics mode 2 of the 256-colour driver: 640x480.
-void StartGraphics(Zv& zv) {
-  int driver = zv.m.gfx.installuserdriver("SVGA256");
-  int mode = 2;
-  zv.m.gfx.initgraph(driver, mode, "");
-  if (zv.m.gfx.graphresult() != 0) FatalMessage(zv, "Grafikus hiba."_cp);
-}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/exits.h"
 #include "core/file_exists.h"
+#include "core/graphics_mode.h"
 #include "core/waits.h"
 #include "gif/show_picture.h"
 #include "platform/dos/cp437.h"
@@ -13,13 +13,6 @@ namespace {
 
 // Pictures are drawn invisible (their entries darkened first) and shown by the palette alone.
 void DrawHidden(Zv& zv, std::string_view name, int x, int y) { ShowPicture(zv, name, false, x, y, true); }
-
-void StartGraphics(Zv& zv) {
-  int driver = zv.m.gfx.installuserdriver("SVGA256");
-  int mode = 2;
-  zv.m.gfx.initgraph(driver, mode, "");
-  if (zv.m.gfx.graphresult() != 0) FatalMessage(zv, "Grafikus hiba."_cp);
-}
 
 // A DOS extender that starts and then fails, and the garbage it leaves. A key ends it at the
 // next key test and stays unread.
