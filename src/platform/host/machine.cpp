@@ -13,9 +13,16 @@ Machine::Machine(Clock& c, Host& h, std::filesystem::path directory, SoundOutput
       kit(files, audio) {}
 
 void Machine::PresentNow() {
-  host.Present(screen, ports.state());
   lastPresent_ = clock.Now();
   ++presents_;
+  // An unchanged picture costs nothing: the window keeps showing it (and draws it again by
+  // itself when it is uncovered or resized). The text screen is shown every time, for its
+  // blinking cursor and characters.
+  const int lights = ports.state().motorLights();
+  if (screen.mode == DisplayMode::kGraphics && !screen.changed && lights == shownLights_) return;
+  screen.changed = false;
+  shownLights_ = lights;
+  host.Present(screen, ports.state());
 }
 
 void Machine::Tick() {

@@ -70,6 +70,7 @@ class Machine final : public Pace {
   Micros lastPresent_ = -kFrame;
   Micros lastPump_ = 0;
   std::int64_t presents_ = 0;
+  int shownLights_ = 0;  // the drive lights as last shown
 };
 
 }  // namespace zv

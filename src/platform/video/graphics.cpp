@@ -63,6 +63,7 @@ void Graphics::initgraph(int& driver, int& mode, std::string_view path) {
   screen_.palette = parsed->palette;
   screen_.pixels.fill(0);
   screen_.mode = DisplayMode::kGraphics;
+  screen_.changed = true;
   active_ = true;
   result_ = gr::kOk;
   ResetState();
@@ -92,6 +93,7 @@ void Graphics::closegraph() {
 
 void Graphics::cleardevice() {
   screen_.pixels.fill(0);
+  screen_.changed = true;
   cpX_ = cpY_ = 0;
   Charge(Screen::kWidth * Screen::kHeight / 8);
 }
@@ -106,6 +108,7 @@ void Graphics::setviewport(int x1, int y1, int x2, int y2, bool clip) {
 void Graphics::clearviewport() {
   for (int y = view_.top; y <= view_.bottom; ++y)
     std::fill_n(&screen_.pixel(view_.left, y), view_.right - view_.left + 1, 0);
+  screen_.changed = true;
   cpX_ = cpY_ = 0;
   Charge(static_cast<std::int64_t>(view_.right - view_.left + 1) * (view_.bottom - view_.top + 1) / 8);
 }
@@ -168,6 +171,7 @@ void Graphics::setrgbpalette(int index, int red, int green, int blue) {
   screen_.palette[static_cast<std::uint8_t>(index)] = {static_cast<std::uint8_t>(red & 63),
                                                        static_cast<std::uint8_t>(green & 63),
                                                        static_cast<std::uint8_t>(blue & 63)};
+  screen_.changed = true;
   pace_.WaitForRetrace();
 }
 

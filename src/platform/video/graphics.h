@@ -111,7 +111,9 @@ class Graphics {
     return !view_.clip || (sx <= view_.right && sy <= view_.bottom && x >= 0 && y >= 0);
   }
   void Plot(int x, int y, std::uint8_t colour) {
-    if (InClip(x, y)) screen_.pixels[static_cast<std::size_t>(view_.top + y) * Screen::kWidth + view_.left + x] = colour;
+    if (!InClip(x, y)) return;
+    screen_.pixels[static_cast<std::size_t>(view_.top + y) * Screen::kWidth + view_.left + x] = colour;
+    screen_.changed = true;
   }
   void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour);
   void DrawText(int x, int y, std::string_view text);

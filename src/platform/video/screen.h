@@ -21,6 +21,9 @@ struct Screen : TextScreen {
 
   std::array<std::uint8_t, kWidth * kHeight> pixels{};
   std::array<Rgb6, 256> palette{};
+  // Set by every write to the picture or the palette, cleared when the picture is shown: an
+  // unchanged picture need not be shown again.
+  bool changed = true;
 
   std::uint8_t& pixel(int x, int y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
   std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
