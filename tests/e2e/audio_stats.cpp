@@ -1,7 +1,8 @@
-// audio_stats FILE FROM TO: the loudness and the rough spectrum of 16-bit stereo samples
-// between two byte offsets of a capture. Prints the RMS of the samples and then the share of
-// the energy in seven octave bands (110 Hz to 7040 Hz), so two tunes at one level can be
-// told apart by their bands.
+// audio_stats FILE FROM TO [WINDOW]: the loudness and the rough spectrum of 16-bit stereo
+// samples between two byte offsets of a capture. Prints the RMS of the samples and then the
+// share of the energy in seven octave bands (110 Hz to 7040 Hz). With WINDOW (bytes), it
+// prints instead the RMS of the quietest window of that length in the range: a fade to
+// silence shows there.
 
 #include <cmath>
 #include <cstdint>
@@ -31,8 +32,8 @@ double Energy(const std::vector<double>& mono, double frequency) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: audio_stats FILE FROM TO\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: audio_stats FILE FROM TO [WINDOW]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -42,14 +43,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "audio_stats: %s holds %zu bytes, not %ld to %ld\n", argv[1], bytes.size(), from, to);
     return 1;
   }
+  const auto sampleAt = [&](long at) {
+    return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                         static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+  };
+  if (argc == 5) {
+    const long window = std::strtol(argv[4], nullptr, 10) / 4 * 4;
+    if (window <= 0 || window > to - from) {
+      std::fprintf(stderr, "audio_stats: a window of %ld bytes does not fit %ld to %ld\n", window, from, to);
+      return 1;
+    }
+    double quietest = -1;
+    for (long start = from; start + window <= to; start += window / 2) {
+      double sum = 0;
+      for (long i = start; i < start + window; i += 2) sum += sampleAt(i) * sampleAt(i);
+      const double rms = std::sqrt(sum / static_cast<double>(window / 2));
+      if (quietest < 0 || rms < quietest) quietest = rms;
+    }
+    std::printf("%.1f\n", quietest);
+    return 0;
+  }
   std::vector<double> mono;
   double squares = 0;
   for (long i = from; i < to; i += 4) {
-    const auto sample = [&](long at) {
-      return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                                           static_cast<std::uint8_t>(bytes[at + 1]) << 8));
-    };
-    const double l = sample(i), r = sample(i + 2);
+    const double l = sampleAt(i), r = sampleAt(i + 2);
     squares += l * l + r * r;
     mono.push_back((l + r) / 2);
   }
