@@ -13,10 +13,10 @@
 namespace zv {
 
 struct ReaderState {
-  std::uint16_t currentItem = 1;      // catalogue number under the selection bar, 1-119
+  std::uint16_t currentItem = 1;      // catalogue number under the selection bar, 1 to 119
   std::uint16_t firstItem = 1;        // top item of the menu page shown
-  std::uint8_t pageNumber = 1;        // 1-6
-  std::int16_t barOffset = 0;         // y of the selection bar in the list, 0-190 in steps of 10
+  std::uint8_t pageNumber = 1;        // the menu page shown, 1 to 6
+  std::int16_t barOffset = 0;         // y of the selection bar in the list, 0 to 190 in steps of 10
   std::uint16_t barInset = 1;         // added to 350 for the bar's right edge
   std::uint8_t normalColour = 254;
   std::uint8_t highlightColour = 246;
@@ -30,10 +30,10 @@ struct ReaderState {
 };
 
 struct SoundState {
-  std::uint8_t currentTrack = 1;           // 1-9, the track chosen last
-  std::uint16_t musicVolume = 64;          // 0-64, the master level of the music
+  std::uint8_t currentTrack = 1;           // the track chosen last, 1 to 9
+  std::uint16_t musicVolume = 64;          // the music's master level, 0 to 64
   std::uint16_t savedVolume = 0;           // the volume before the last fade-out
-  std::uint16_t amplificationLevel = 120;  // 10-640; the device gets it + 400
+  std::uint16_t amplificationLevel = 120;  // 10 to 640; the device's gain is this + 400
   std::int16_t soundError = 0;             // the code of the last failing volume call
   SoundModule* currentModule = nullptr;    // the module playing
   ModulePlayer* currentPlayer = nullptr;   // the player that recognised it
@@ -55,7 +55,7 @@ enum class ItemKind : char {
 struct Catalogue {
   static constexpr int kEntries = 119;
   static constexpr std::size_t kTitleLength = 44;
-  // Indexed by the catalogue number 1-119; 0 is unused.
+  // Indexed by the catalogue number, 1 to 119; 0 is unused.
   std::array<std::string, kEntries + 1> titles;  // the 44-byte field, trailing blanks and all
   std::array<ItemKind, kEntries + 1> kinds{};
   // For a picture its slot, for every other kind the length of its text in the article store.
@@ -67,8 +67,8 @@ struct Catalogue {
 struct LineBuffer {
   static constexpr int kLines = 328;
   static constexpr std::size_t kLineLength = 76;
-  std::array<std::string, kLines + 1> lines;  // 1-328; 0 is unused
-  std::int16_t count = 0;                      // 0-327
+  std::array<std::string, kLines + 1> lines;  // lines 1 to 328; line 0 is unused
+  std::int16_t count = 0;                      // the article's lines, at most 327 (the end mark is not one)
 
   void Clear() {
     for (auto& line : lines) line.clear();

@@ -41,7 +41,7 @@ void ImitatedExtender(Zv& zv) {
   for (int i = 0; i < 800; ++i) {
     if (m.random(50) == 1) DiskActivityPulse(zv);
     if (m.random(5) == 1) m.delay(50);
-    // 0-254: the bell beeps, backspace, line feed and carriage return act.
+    // Any code but 255; the bell beeps, backspace, line feed and carriage return act.
     c.WriteChar(static_cast<std::uint8_t>(m.random(255)));
   }
 }

@@ -7,7 +7,6 @@ namespace zv {
 namespace {
 
 constexpr std::uint32_t kLargestSample = 65519;
-constexpr int kTooLarge = 16;  // "Invalid instrument in module"
 constexpr std::uint32_t kEffectRate = 11025;
 constexpr int kEffectVolume = 40;
 
@@ -19,7 +18,7 @@ std::uint16_t LoadEffect(Zv& zv, std::string_view name) {
   CheckSound(zv, kit.SoundFileOpen(name, file));
   std::uint32_t size = 0;
   CheckSound(zv, kit.SoundFileSize(file, size));
-  if (size > kLargestSample) SoundFailure(zv, kTooLarge);
+  if (size > kLargestSample) SoundFailure(zv, sound_code::kBadInstrument);
   SoundBlock block;
   CheckSound(zv, kit.SoundAlloc(size, block));
   CheckSound(zv, kit.SoundFileRead(file, block.bytes()));

@@ -30,10 +30,10 @@ void AskFormat(Zv& zv, int x, std::string_view text, std::array<int, 3> blanks, 
   g.setcolor(kLitLetter);
   constexpr std::array<std::string_view, 3> kLetters = {"M", "S", "T"};
   for (std::size_t i = 0; i < blanks.size(); ++i) g.outtextxy(x + 8 * blanks[i], 160, kLetters[i]);
-  switch (zv.m.keys.getch()) {
-    case 'M': case 'm': pageText = "mod"; break;
-    case 'S': case 's': pageText = "s3m"; break;
-    case 'T': case 't': pageText = "mtm"; break;
+  switch (UpperCase(zv.m.keys.getch())) {
+    case 'M': pageText = "mod"; break;
+    case 'S': pageText = "s3m"; break;
+    case 'T': pageText = "mtm"; break;
     default: break;
   }
   g.clearviewport();

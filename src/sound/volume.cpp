@@ -49,19 +49,26 @@ void DrawSigns(Graphics& g, const Bar& bar) {
   g.outtextxy(bar.labelX, kLowerSignY, std::string(1, bar.down));
 }
 
+// A bar above its base row: n rows in the bar's colour and, below the maximum, the rest black
+// (row n is drawn twice and ends black; at the maximum every row keeps the colour); then its
+// number and signs in white.
+void DrawBody(Graphics& g, const Bar& bar, int digitsX, int n, bool belowMaximum) {
+  g.setcolor(kBarColour);
+  Rows(g, bar, 1, n);
+  g.setcolor(0);
+  if (belowMaximum) Rows(g, bar, n, kRows);
+  g.setcolor(15);
+  DrawNumber(g, digitsX, n);
+  DrawSigns(g, bar);
+}
+
 // One bar after a change: value v shown as n, with maximum m.
 void DrawBar(Zv& zv, const Bar& bar, int digitsX, int v, int n, int m) {
   Graphics& g = zv.m.gfx;
   UseArea(g, area::kWholeScreen);
   g.setcolor(kBarColour);
   if (v != 0) Row(g, bar, 0);
-  Rows(g, bar, 1, n);
-  // Row n is drawn twice and ends black; at the maximum every row keeps the bar's colour.
-  g.setcolor(0);
-  if (v < m && n <= kRows) Rows(g, bar, n, kRows);
-  g.setcolor(15);
-  DrawNumber(g, digitsX, n);
-  DrawSigns(g, bar);
+  DrawBody(g, bar, digitsX, n, v < m && n <= kRows);
   g.setcolor(zv.state.normalColour);
 }
 
@@ -133,25 +140,15 @@ void DrawSoundBars(Zv& zv) {
   const int volume = zv.sound.musicVolume;
   const int amplification = zv.sound.amplificationLevel, shown = amplification / 10;
   UseArea(g, area::kWholeScreen);
-  g.setcolor(kBarColour);
-  Rows(g, kVolumeBar, 1, volume);
-  g.setcolor(0);
-  if (volume < kMaxVolume) Rows(g, kVolumeBar, volume, kRows);
-  g.setcolor(15);
-  DrawNumber(g, kVolumeBar.labelX, volume);
-  DrawSigns(g, kVolumeBar);
+  // The volume's digits stand at its signs' x in this first drawing only.
+  DrawBody(g, kVolumeBar, kVolumeBar.labelX, volume, volume < kMaxVolume);
   // The base rows come after the "-" and run through it.
   g.setcolor(kBarColour);
   if (volume != 0) {
     Row(g, kAmplificationBar, 0);
     Row(g, kVolumeBar, 0);
   }
-  Rows(g, kAmplificationBar, 1, shown);
-  g.setcolor(0);
-  if (amplification < kMaxAmplification) Rows(g, kAmplificationBar, shown, kRows);
-  g.setcolor(15);
-  DrawNumber(g, kAmplificationBar.labelX, shown);
-  DrawSigns(g, kAmplificationBar);
+  DrawBody(g, kAmplificationBar, kAmplificationBar.labelX, shown, amplification < kMaxAmplification);
 }
 
 }  // namespace zv

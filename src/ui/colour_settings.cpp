@@ -67,8 +67,6 @@ void Step(Zv& zv, std::size_t index, int by) {
   }
 }
 
-std::uint8_t Upper(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
-
 }  // namespace
 
 void RunColourSettings(Zv& zv) {
@@ -98,10 +96,10 @@ void RunColourSettings(Zv& zv) {
     }
     const std::uint8_t key = zv.m.keys.getch();
     for (std::size_t i = 0; i < kRows.size(); ++i) {
-      if (Upper(key) == kRows[i].down) Step(zv, i, -1);
+      if (UpperCase(key) == kRows[i].down) Step(zv, i, -1);
       if (key == kRows[i].up) Step(zv, i, +1);
     }
-    if (Upper(key) == 'S') break;
+    if (UpperCase(key) == 'S') break;
   }
 
   picture.reset();

@@ -25,8 +25,7 @@ namespace zv {
 // A byte matches a key row exactly, or after conversion to upper case.
 enum class Match { kExact, kUpperCase };
 constexpr bool Matches(std::uint8_t key, std::uint8_t row, Match match) {
-  if (match == Match::kUpperCase && key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-  return key == row;
+  return (match == Match::kUpperCase ? UpperCase(key) : key) == row;
 }
 
 // A row whose key is kEveryPass runs in every pass, wherever it stands in the table.

@@ -21,6 +21,11 @@ constexpr std::uint8_t kShiftTab = 0x0F, kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4
                        kF12 = 0x86;
 }  // namespace scan
 
+// A key byte in upper case, as the magazine matches letter keys: only a-z change.
+constexpr std::uint8_t UpperCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
 // The bytes of the ordinary keys the program and its readers act on.
 namespace key {
 constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
