@@ -52,7 +52,7 @@ int StartUpAndRun(Zv& zv) {
   StartGraphics(zv);
   ShowLoadingScreen(zv);
   zv.state.progress = 0;
-  LoadCatalogue(zv, kProgramFileName);
+  LoadCatalogue(zv);
   zv.state.progress = 0;
   FillSectionPictures(zv);
   // The background, whose colour table is the palette of the whole main phase.

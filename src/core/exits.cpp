@@ -27,6 +27,7 @@ int RunGuarded(Zv& zv, const std::function<int()>& body) {
     CloseSoundSystem(zv);
     if (zv.m.console.wherex() != 1) zv.m.console.WriteLine();
     zv.m.console.WriteLine("Runtime error " + std::to_string(e.code) + " at " + e.location);
+    if (!e.detail.empty()) zv.m.Diagnose(std::string(kProgramFileName) + ": " + e.detail);
     return e.code;
   } catch (const HostQuit&) {
     // The window was closed where the program has no way out of its own.

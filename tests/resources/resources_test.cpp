@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <set>
 
@@ -24,7 +27,7 @@ struct FixtureProgram {
     auto p = pack::PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED}, diags);
     for (const auto& d : diags) ADD_FAILURE() << d.Text();
     packed = std::move(*p);
-    for (const auto& e : packed.directory) entries.push_back({e.name, e.size});
+    for (const auto& e : packed.directory) entries.push_back({e.name, e.size, e.crc});
   }
   std::string Entry(const ResourceDirectory& dir, int k) const {
     return std::string(reinterpret_cast<const char*>(packed.container.data()) + (dir.EntryOffset(k) - image.size()),
@@ -155,16 +158,27 @@ TEST_F(ResourcesTest, ReadOnlyResourceCountsAsMissingAndItsRewritingStops) {
   }
 }
 
+// The disk fills up in the second file: a limit on the size of the files this process writes
+// makes write() fall short as a full disk does.
 TEST_F(ResourcesTest, FullDiskStopsTheCopyWithTheRunTimeError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  fs::create_symlink("/dev/full", t.dir / "zv_alap6.gif");
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 31000;  // zv_alap6.gif fits, a_mult.gif does not
+  ::setrlimit(RLIMIT_FSIZE, &small);
   const int code = RunGuarded(zv, [&] {
     RunResourcePhase(zv);
     return 0;
   });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
   EXPECT_EQ(code, 101);
   // On a line of its own under the copying's lines.
-  EXPECT_EQ(t.ConsoleRow(6).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(6);
+  EXPECT_EQ(t.ConsoleRow(7).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(7);
+  // The file written before stays whole; the one the disk could not hold is not there at all.
+  EXPECT_EQ(ReadFile(t.dir / "zv_alap6.gif"), Fixture().Entry(zv.resources, 1));
+  EXPECT_EQ(FilesHere(), std::set<std::string>{"zv_alap6.gif"});
 }
 
 TEST_F(ResourcesTest, MissingProgramFileIsTheRunTimeErrorReport) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/markup.h"
+#include "core/resources.h"
 #include "core/zv.h"
 #include "platform/dos/cp437.h"
 
@@ -408,7 +409,7 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
     }
     auto bytes = PadEntry(e.name == "-" ? "" : e.name, std::vector<std::uint8_t>(content->begin(), content->end()),
                           e.slot.value_or(0));
-    packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size())});
+    packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size()), EntryChecksum(bytes)});
     packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
   }
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
@@ -422,7 +423,8 @@ std::string DirectorySource(const Packed& packed) {
          "#include <array>\n\n#include \"core/resources.h\"\n\nnamespace zv {\nnamespace {\n\n"
          "constexpr std::array<ResourceEntry, "
       << packed.directory.size() << "> kEntries = {{\n";
-  for (const auto& e : packed.directory) out << "    {\"" << e.name << "\", " << e.size << "},\n";
+  for (const auto& e : packed.directory)
+    out << "    {\"" << e.name << "\", " << e.size << ", 0x" << std::hex << e.crc << std::dec << "u},\n";
   const auto bytes = [&out](const auto& array) {
     for (std::size_t i = 0; i < array.size(); ++i) out << (i ? ", " : "") << static_cast<int>(array[i]);
   };
