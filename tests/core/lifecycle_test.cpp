@@ -78,6 +78,32 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   EXPECT_LT(end - kKeyAt, 100'000 + Machine::kFrame);
 }
 
+// Started by its path from a directory of the reader's own, under another name: the files are
+// copied out of the program file, and the catalogue and the articles are read out of that
+// same file, not out of a "zedo#1.exe" in the current directory.
+TEST(Lifecycle, StartedByPathFromAnotherDirectoryUnderAnotherName) {
+  Reader r;
+  r.InstallFixtureProgram(false);
+  const std::filesystem::path bin = r.t.dir.string() + "-bin", program = bin / "zendavor-1";
+  std::filesystem::create_directories(bin);
+  std::filesystem::rename(r.t.dir / "zedo#1.exe", program);
+  r.zv.resources.programFilePath = program.string();
+  r.zv.args = {"-n"};
+  r.t.host.TypeExtended(0x50, 29'000'000);  // Down to item 2, an article
+  r.t.host.Type("\r", 30'000'000);          // opened: its text is read out of the program file
+  r.t.host.Type("\x1b", 35'000'000);
+  r.t.host.Type("\x1b", 60'000'000);
+  r.t.host.Type("k", 70'500'000);
+  const int code = RunProgram(r.zv);
+  std::filesystem::remove_all(bin);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(r.t.dir / "zedo#1.exe"));
+  EXPECT_TRUE(std::filesystem::exists(r.t.dir / "zv_alap6.gif"));
+  EXPECT_NE(r.zv.catalogue.titles[1], "");
+  EXPECT_EQ(r.zv.sound.musicVolume, 0) << "faded out by the exit animation: the run reached its normal end";
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row).find("nem tudtam"), std::string::npos) << row;
+}
+
 TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
   for (const bool readOnly : {false, true}) {
     Reader r;

@@ -21,7 +21,9 @@ FILE* OpenForWriting(const std::filesystem::path& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = "cannot create " + path.string() + ": " +
-            (errno == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(errno)));
+            (errno == ELOOP    ? std::string("it is a symbolic link")
+             : errno == ENXIO ? std::string("it is a FIFO or a device")
+                              : std::string(std::strerror(errno)));
     return nullptr;
   }
   struct stat st {};
