@@ -229,10 +229,6 @@ std::optional<std::string> DirectoryNames::Find(std::string_view hostName) const
   return std::nullopt;
 }
 
-void DirectoryNames::Add(std::string hostName) {
-  if (std::find(names_.begin(), names_.end(), hostName) == names_.end()) names_.push_back(std::move(hostName));
-}
-
 DirectoryNames Files::ReadNames() const {
   DirectoryNames names;
   std::error_code ec;

@@ -85,7 +85,6 @@ class DirectoryNames {
  public:
   // The name as the directory holds it, in whatever case; nullopt when there is none.
   std::optional<std::string> Find(std::string_view hostName) const;
-  void Add(std::string hostName);
 
  private:
   friend class Files;
