@@ -105,13 +105,13 @@ TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   r.zv.resources.entries = {};
   r.zv.args = {"-n"};  // the intro would stop at its own graphics start, before the sound
   std::filesystem::remove(r.t.dir / "svga256.bgi");
-  EXPECT_EQ(RunProgram(r.zv), 0);
+  EXPECT_EQ(RunProgram(r.zv), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
   EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
+TEST(Lifecycle, FatalStopsWriteTheirLineAndEndAsAFailure) {
   struct Case {
     bool error;  // FatalError rather than FatalMessage
     bool soundStarted;
@@ -125,9 +125,9 @@ TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
     const int code = RunGuarded(r.zv, [&]() -> int {
       if (c.error) FatalError(r.zv, "Unknown module format"_cp);
       FatalMessage(r.zv, "Súlyos hiba!"_cp);
-      return 1;
+      return 0;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
     EXPECT_FALSE(r.t.machine.kit.running());
   }
