@@ -145,14 +145,22 @@ TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
-  Reader r;
-  r.InstallFixtureProgram();
-  r.t.host.CloseWindow(2'000'000);
-  EXPECT_EQ(RunProgram(r.zv), 0);
-  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
-  EXPECT_FALSE(r.t.machine.kit.running());
-  EXPECT_GE(r.t.clock.Now(), 2'000'000);
+TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZeroAtOnce) {
+  // In the intro, in the loading screen's delays, and in the menu, where it is the quick exit.
+  struct Case {
+    Micros at;
+    bool quickExit;  // the closing screen is left on the console
+  } cases[] = {{2'000'000, false}, {9'000'000, false}, {60'000'000, true}};
+  for (const auto& [at, quickExit] : cases) {
+    Reader r;
+    r.InstallFixtureProgram();
+    r.t.host.CloseWindow(at);
+    EXPECT_EQ(RunProgram(r.zv), 0) << at;
+    EXPECT_FALSE(r.t.machine.kit.running()) << at;
+    EXPECT_EQ(r.t.ConsoleRow(14).find("Zendavor #1") != std::string::npos, quickExit) << at << ": " << r.t.ConsoleRow(14);
+    EXPECT_GE(r.t.clock.Now(), at);
+    EXPECT_LT(r.t.clock.Now(), at + 200'000) << "closed at " << at;
+  }
 }
 
 }  // namespace
