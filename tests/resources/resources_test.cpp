@@ -227,9 +227,9 @@ TEST_F(ResourcesTest, ADamagedProgramFileIsRefusedBeforeAnythingIsWritten) {
     MeasureProgramFile(r.zv);
     EXPECT_EQ(RunGuarded(r.zv, [&] {
                 RunResourcePhase(r.zv);
-                return 1;
+                return -1;
               }),
-              0)
+              kFailedExit)
         << c.what;
     EXPECT_EQ(r.t.ConsoleRow(1), "A program fájlja sérült, a fájlokat nem másoltam ki.") << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(r.t.dir), {}), 0) << c.what;
@@ -242,10 +242,10 @@ TEST_F(ResourcesTest, ADirectoryThatCannotBeWrittenIsRefusedBeforeAnythingIsCopi
   ::chmod(t.dir.c_str(), 0555);
   const int code = RunGuarded(zv, [&] {
     RunResourcePhase(zv);
-    return 1;
+    return -1;
   });
   ::chmod(t.dir.c_str(), 0755);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, kFailedExit);
   EXPECT_EQ(t.ConsoleRow(1), "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki.");
   EXPECT_TRUE(FilesHere().empty());
   ASSERT_EQ(t.host.diagnostics().size(), 1u);
