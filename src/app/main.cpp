@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
   zv.args.assign(argv + 1, argv + argc);
-  zv.resources.programFilePath = zv::RunningProgramPath().string().substr(0, 255);
+  // The whole path: a host path may be longer than DOS's 255 characters and must still name
+  // the file the issue is read from.
+  zv.resources.programFilePath = zv::RunningProgramPath().string();
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
 
