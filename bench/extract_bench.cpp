@@ -62,6 +62,26 @@ void BM_ExtractAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond);
 
+// Every later start: the 48 files are present and checked, sizes and checksums, nothing copied.
+void BM_CheckAllPresent(benchmark::State& state) {
+  const Program& p = TheProgram();
+  const fs::path out = p.dir / "present";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  RealClock clock;
+  HeadlessHost host(clock);
+  Machine machine(clock, host, out);
+  Zv zv(machine);
+  zv.resources.programFilePath = p.file.string();
+  zv.resources.entries = p.entries;
+  MeasureProgramFile(zv);
+  RunResourcePhase(zv);
+  for (auto _ : state)
+    if (CheckResourceFiles(zv)) state.SkipWithError("the files copied out do not pass the check");
+  state.SetBytesProcessed(state.iterations() * 850003);
+}
+BENCHMARK(BM_CheckAllPresent)->Unit(benchmark::kMillisecond);
+
 void BM_PlainCopy(benchmark::State& state) {
   const Program& p = TheProgram();
   const fs::path out = p.dir / "cat";
