@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes the gallery of docs/ from the real program: the loading screen, the main menu, an
 # article with its picture, a section picture and the sound setup of a first run, each a
-# Ctrl+F5 screenshot of zedo#1.exe under an Xvfb of its own.
+# Ctrl+F5 screenshot of zedo#1.exe under an Xvfb of its own; and the picture an author adds
+# in issue/README.md, in its article (the e2e test of a second issue, which builds one).
 #
 #   scripts/gallery.sh [BUILD-DIR]     (default: build; run `make build` first)
 set -eu
@@ -99,4 +100,7 @@ settled setup
 kill "$app"
 wait "$app" 2>/dev/null
 app=""
+ZV_E2E_KEEP="$out/author-picture.png" "$root/tests/e2e/second_issue_e2e.sh" "$root" "$build/tools/zvgif/zvgif" \
+  "$build/tools/gif2png/gif2png" "$xclose" "$probe" >"$work/second.txt" || fail "the second issue: $(cat "$work/second.txt")"
+echo "docs/author-picture.png"
 echo "gallery: written in docs/"
