@@ -40,6 +40,17 @@ std::int64_t DrawSpeed() {
   return value;
 }
 
+// ZV_SCALE: "integer" (whole multiples in borders, the default) or "fit" (the window filled,
+// sharp pixels smoothed once).
+zv::Scaling WindowScaling() {
+  const char* text = std::getenv("ZV_SCALE");
+  zv::Scaling scaling = zv::Scaling::kInteger;
+  if (text && *text && !zv::ParseScaling(text, scaling))
+    std::fprintf(stderr, "%s: ZV_SCALE=%s is neither \"integer\" nor \"fit\"; using integer\n",
+                 zv::kProgramFileName.data(), text);
+  return scaling;
+}
+
 constexpr std::string_view kHelp =
     "Usage: zedo#1.exe [-n]\n"
     "       zedo#1.exe --help | --version\n"
@@ -91,7 +102,7 @@ int main(int argc, char** argv) {
   zv::RealClock clock;
   const char* shots = std::getenv("ZV_SCREENSHOTS");
   std::string error;
-  auto host = zv::SdlHost::Create(clock, shots && *shots ? shots : ".", error, &zv::WindowIcon());
+  auto host = zv::SdlHost::Create(clock, shots && *shots ? shots : ".", error, WindowScaling(), &zv::WindowIcon());
   if (!host) {
     std::fprintf(stderr, "%s: cannot open the window: %s\n", zv::kProgramFileName.data(), error.c_str());
     return 1;

@@ -9,13 +9,13 @@ void CloseSoundSystem(Zv& zv) { zv.m.kit.CloseSoundSystem(); }
 void FatalError(Zv& zv, std::string_view text) {
   zv.m.console.WriteLine(std::string("Error: ") + std::string(text));
   CloseSoundSystem(zv);
-  throw ProgramExit{0};
+  throw ProgramExit{kFailedExit};
 }
 
 void FatalMessage(Zv& zv, std::string_view text) {
   zv.m.console.WriteLine(text);
   CloseSoundSystem(zv);
-  throw ProgramExit{0};
+  throw ProgramExit{kFailedExit};
 }
 
 int RunGuarded(Zv& zv, const std::function<int()>& body) {

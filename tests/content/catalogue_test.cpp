@@ -49,9 +49,9 @@ TEST(Catalogue, DamagedLinesStopWithSulyosHiba) {
     m.t.StartGraphics();
     const int code = RunGuarded(m.zv, [&] {
       LoadCatalogue(m.zv, "zedo#1.exe");
-      return 1;
+      return -1;
     });
-    EXPECT_EQ(code, 0) << c.what;
+    EXPECT_EQ(code, kFailedExit) << c.what;
     EXPECT_EQ(m.t.ConsoleRow(1), "Súlyos hiba!") << c.what;
   }
 }
@@ -61,9 +61,9 @@ TEST(Catalogue, ProgramFileMissingOrCutShort) {
   m.t.StartGraphics();
   EXPECT_EQ(RunGuarded(m.zv, [&] {
               LoadCatalogue(m.zv, "zedo#1.exe");
-              return 1;
+              return -1;
             }),
-            0);
+            kFailedExit);
   EXPECT_EQ(m.t.ConsoleRow(1), "zedo#1.exefile-t nem tudtam megnyitni.");
 
   TestReader cut;

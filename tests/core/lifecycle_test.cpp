@@ -105,13 +105,13 @@ TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   r.zv.resources.entries = {};
   r.zv.args = {"-n"};  // the intro would stop at its own graphics start, before the sound
   std::filesystem::remove(r.t.dir / "svga256.bgi");
-  EXPECT_EQ(RunProgram(r.zv), 0);
+  EXPECT_EQ(RunProgram(r.zv), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
   EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
+TEST(Lifecycle, FatalStopsWriteTheirLineAndEndAsAFailure) {
   struct Case {
     bool error;  // FatalError rather than FatalMessage
     bool soundStarted;
@@ -125,9 +125,9 @@ TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
     const int code = RunGuarded(r.zv, [&]() -> int {
       if (c.error) FatalError(r.zv, "Unknown module format"_cp);
       FatalMessage(r.zv, "Súlyos hiba!"_cp);
-      return 1;
+      return 0;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
     EXPECT_FALSE(r.t.machine.kit.running());
   }
@@ -145,14 +145,22 @@ TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
-  Reader r;
-  r.InstallFixtureProgram();
-  r.t.host.CloseWindow(2'000'000);
-  EXPECT_EQ(RunProgram(r.zv), 0);
-  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
-  EXPECT_FALSE(r.t.machine.kit.running());
-  EXPECT_GE(r.t.clock.Now(), 2'000'000);
+TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZeroAtOnce) {
+  // In the intro, in the loading screen's delays, and in the menu, where it is the quick exit.
+  struct Case {
+    Micros at;
+    bool quickExit;  // the closing screen is left on the console
+  } cases[] = {{2'000'000, false}, {9'000'000, false}, {60'000'000, true}};
+  for (const auto& [at, quickExit] : cases) {
+    Reader r;
+    r.InstallFixtureProgram();
+    r.t.host.CloseWindow(at);
+    EXPECT_EQ(RunProgram(r.zv), 0) << at;
+    EXPECT_FALSE(r.t.machine.kit.running()) << at;
+    EXPECT_EQ(r.t.ConsoleRow(14).find("Zendavor #1") != std::string::npos, quickExit) << at << ": " << r.t.ConsoleRow(14);
+    EXPECT_GE(r.t.clock.Now(), at);
+    EXPECT_LT(r.t.clock.Now(), at + 200'000) << "closed at " << at;
+  }
 }
 
 }  // namespace
