@@ -1,7 +1,8 @@
 #!/bin/sh
 # Writes the gallery of docs/ from the real program: the loading screen, the main menu, an
 # article with its picture, a section picture and the sound setup of a first run, each a
-# Ctrl+F5 screenshot of zedo#1.exe under an Xvfb of its own; and the picture an author adds
+# Ctrl+F5 screenshot of zedo#1.exe under an Xvfb of its own; the window itself fitted to
+# 1300x800 with ZV_SCALE=fit; and the picture an author adds
 # in issue/README.md, in its article (the e2e test of a second issue, which builds one).
 #
 #   scripts/gallery.sh [BUILD-DIR]     (default: build; run `make build` first)
@@ -9,7 +10,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 program="$build/zedo#1.exe" probe="$build/tests/e2e/png_probe" xclose="$build/tests/e2e/xclose"
-for f in "$program" "$probe" "$xclose"; do [ -x "$f" ] || { echo "gallery: $f is missing: build first" >&2; exit 1; }; done
+xgrab="$build/tests/e2e/xgrab"
+for f in "$program" "$probe" "$xclose" "$xgrab"; do [ -x "$f" ] || { echo "gallery: $f is missing: build first" >&2; exit 1; }; done
 . "$root/tests/e2e/lib.sh"
 set +e
 out=$root/docs
@@ -84,6 +86,17 @@ settled menu-again
 typekey Up Return
 settled section
 rm -f "$out/menu-again.png"
+close_window
+
+# The window itself with ZV_SCALE=fit, dragged to 1300x800: the menu fills its height, sharp.
+rm -f "$work/shots"/*
+start_program "$later_run" SDL_AUDIODRIVER=dummy ZV_SCALE=fit
+wait_for_menu
+xdotool windowmove "$window" 0 0 windowsize "$window" 1300 800
+wait_for 50 sh -c "xdotool getwindowgeometry '$window' | grep -q 'Geometry: 1300x800'" || fail "the window was not resized"
+sleep 1
+"$xgrab" "$window" "$out/window-fit.png" || fail "the window's picture could not be read"
+echo "docs/window-fit.png"
 close_window
 
 # A first run: no ZV.CFG, so the sound setup asks for a card.
