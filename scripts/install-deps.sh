@@ -6,7 +6,7 @@ packages="cmake g++ make pkg-config clang
 libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libsodium-dev
 googletest libgtest-dev libbenchmark-dev
 console-setup-linux hershey-fonts-data
-xvfb xdotool sox"
+xvfb xdotool x11-utils sox imagemagick"
 
 missing=""
 for p in $packages; do

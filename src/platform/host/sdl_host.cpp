@@ -17,6 +17,24 @@ namespace {
 
 constexpr std::string_view kTitle = "Zendavor #1";
 
+// The window's class and icon, by which desktops group it, find its .desktop entry and show it
+// in their task bars. SDL reads the class from the environment when its video starts, so it is
+// named there before; a class the user has set there stays.
+void NameWindowClass() {
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zendavor", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zendavor", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "Zendavor");
+}
+
+void SetIcon(SDL_Window* window, const RgbaImage* icon) {
+  if (!icon || icon->width <= 0 || icon->pixels.size() != static_cast<std::size_t>(icon->width) * icon->height) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon->pixels.data()), icon->width,
+                                                            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -204,10 +222,11 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
 std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
-                                         Scaling scaling) {
+                                         Scaling scaling, const RgbaImage* icon) {
   // The window's pixels are ours to fill: no GL driver is loaded to find out whether one would
   // be faster, for a picture that changes a few rows at a time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  NameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -215,6 +234,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path scr
   auto impl = std::make_unique<Impl>(clock, std::move(screenshotDir), scaling);
   impl->window = SDL_CreateWindow(std::string(kTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   Screen::kWidth * 2, Screen::kHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (impl->window) SetIcon(impl->window, icon);
   if (!impl->window || !(impl->surface = SDL_GetWindowSurface(impl->window))) {
     error = SDL_GetError();
     return nullptr;

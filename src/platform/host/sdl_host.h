@@ -14,9 +14,10 @@ namespace zv {
 
 class SdlHost final : public Host {
  public:
-  // nullptr, with the reason in `error`, when no window can be opened.
+  // nullptr, with the reason in `error`, when no window can be opened. The window is of class
+  // "zendavor" and shows `icon` when one is given.
   static std::unique_ptr<SdlHost> Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
-                                         Scaling scaling = Scaling::kInteger);
+                                         Scaling scaling = Scaling::kInteger, const RgbaImage* icon = nullptr);
   ~SdlHost() override;
 
   void Present(const Screen& screen, const PortState& ports) override;
