@@ -180,10 +180,7 @@ bool GifPicture::StartCodeStream() {
   nextCode_ = endCode_ + 1;
   codeLimit_ = static_cast<std::uint16_t>(1 << codeSize_);
   // The literals never change; a literal above 255 (code sizes 9 to 11) draws its low 8 bits.
-  for (unsigned i = 0; i < clearCode_; ++i) {
-    tail_[i] = i & 0xFF;
-    length_[i] = 1;
-  }
+  for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = {i & 0xFF, 0, 1};
   return true;
 }
 
@@ -225,9 +222,7 @@ void GifPicture::Decode() {
   const std::size_t width = imageWidth_;
   unsigned codeSize = codeSize_;
   unsigned next = nextCode_, limit = codeLimit_;
-  std::uint64_t* const tail = tail_.data();
-  std::uint16_t* const prefix = prefix_.data();
-  std::uint16_t* const length = length_.data();
+  Entry* const entries = entries_.data();
   std::uint8_t* const out = row_.data();
 
   // Codes are read least significant bit first, each with one 64-bit load at its first byte.
@@ -257,22 +252,32 @@ void GifPicture::Decode() {
     std::memmove(out, &out[start], filled - start);
     filled -= start;
   };
-  // Writes the string of a code at the row's end and gives its length: the last piece first,
-  // then the whole pieces before it. Each store writes 8 bytes; past the string's end they
-  // land in room that the next string overwrites.
-  const auto putString = [&](unsigned code) -> std::size_t {
-    const std::size_t n = length[code];
-    std::uint8_t* piece = &out[filled + n - ((n - 1) % 8 + 1)];
-    Store64(piece, tail[code]);
-    while (piece != &out[filled]) {
-      code = prefix[code];
+  // The entry that is `e` (of code `code`) with one more character.
+  const auto extend = [](const Entry& e, unsigned code, std::uint8_t character) -> Entry {
+    const unsigned used = e.length % 8;  // characters of its last piece; 0: the piece is full
+    const auto length = static_cast<std::uint16_t>(e.length + 1);
+    if (used != 0) return {e.tail | std::uint64_t{character} << (8 * used), e.prefix, length};
+    return {character, static_cast<std::uint16_t>(code), length};
+  };
+  // Writes an entry's string at the row's end and gives its first character: the last piece
+  // first, then the whole pieces before it. Each store writes 8 bytes; past the string's end
+  // they land in room that the next string overwrites.
+  const auto putString = [&](const Entry& e) -> std::uint8_t {
+    std::uint8_t* piece = &out[filled + e.length - ((e.length - 1) % 8 + 1)];
+    std::uint64_t value = e.tail;
+    Store64(piece, value);
+    for (unsigned k = e.prefix; piece != &out[filled]; k = entries[k].prefix) {
       piece -= 8;
-      Store64(piece, tail[code]);
+      value = entries[k].tail;
+      Store64(piece, value);
     }
-    return n;
+    return static_cast<std::uint8_t>(value);
   };
 
+  // The previous code, its entry and its first character: the next entry is made from them.
   unsigned oldCode = 0;
+  Entry old{0, 0, 1};
+  std::uint8_t oldFirst = 0;
   bool afterClear = true;  // see StartCodeStream
   unsigned code = 0;
   while (readCode(code) && code != end) {
@@ -293,8 +298,10 @@ void GifPicture::Decode() {
       afterClear = false;
       if (code >= next) code = 0;
       oldCode = code;
+      oldFirst = static_cast<std::uint8_t>(code);
+      old = {oldFirst, 0, 1};
       if (drawing) {
-        out[filled++] = static_cast<std::uint8_t>(code);
+        out[filled++] = oldFirst;
         if (filled >= width) putRows();
       }
       continue;
@@ -309,27 +316,22 @@ void GifPicture::Decode() {
       // A known string, or the string being defined: the previous string and its own first
       // character. Either way the new entry is the previous string and this one's first
       // character.
-      std::size_t n = 0;
+      Entry entry;
+      std::uint8_t first;
       if (code < next) {
-        n = putString(code);
+        entry = entries[code];
+        first = putString(entry);
+        if (next < kDictionarySize) entries[next] = extend(old, oldCode, first);
       } else {
-        n = putString(oldCode);
-        out[filled + n++] = out[filled];
+        entry = extend(old, oldCode, oldFirst);
+        first = oldFirst;
+        putString(entry);
+        entries[next] = entry;
       }
-      if (next < kDictionarySize) {
-        const std::uint8_t first = out[filled];
-        const unsigned before = length[oldCode];
-        if (before % 8 != 0) {
-          tail[next] = tail[oldCode] | std::uint64_t{first} << (8 * (before % 8));
-          prefix[next] = prefix[oldCode];
-        } else {
-          tail[next] = first;
-          prefix[next] = static_cast<std::uint16_t>(oldCode);
-        }
-        length[next] = static_cast<std::uint16_t>(before + 1);
-      }
-      filled += n;
+      filled += entry.length;
       if (filled >= width) putRows();
+      old = entry;
+      oldFirst = first;
     }
     // Growth follows every new entry, never a clear code. A full dictionary takes no more
     // entries until the next clear code.

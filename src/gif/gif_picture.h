@@ -115,9 +115,12 @@ class GifPicture {
   int codeSize_ = 0;
   std::uint16_t clearCode_ = 0, endCode_ = 0;
   std::uint16_t nextCode_ = 0, codeLimit_ = 0;
-  std::array<std::uint64_t, kDictionarySize> tail_;
-  std::array<std::uint16_t, kDictionarySize> prefix_;
-  std::array<std::uint16_t, kDictionarySize> length_;
+  // The three side by side: a code's lookup touches one cache line.
+  struct Entry {
+    std::uint64_t tail;
+    std::uint16_t prefix, length;
+  };
+  std::array<Entry, kDictionarySize> entries_;  // written before it is read
 
   // The output: the row being collected, and room behind it for the rest of a string that
   // runs past the row's end and for the last piece's 8-byte store.

@@ -64,6 +64,9 @@ TEST(GifDifferential, DecodesTheSamePixelsAsGiflib) {
       {"640x480 noise, interlaced: the dictionary fills and clears again", 640, 480, Pattern::kNoise,
        {.colourBits = 8, .interlaced = true}},
       {"640x480 in one colour: the longest strings", 640, 480, Pattern::kFlat, {.colourBits = 8}},
+      {"5 wide in one colour: strings of many rows", 5, 470, Pattern::kFlat, {.colourBits = 2}, 9, 3},
+      {"13 wide stripes, interlaced: strings across rows of different passes", 13, 300, Pattern::kStripes,
+       {.colourBits = 3, .interlaced = true}, 2, 0},
       {"640x480, 2 colours", 640, 480, Pattern::kNoise, {.colourBits = 1}},
       {"801 wide, the widest row", 801, 3, Pattern::kPhoto, {.colourBits = 8}},
   };

@@ -92,8 +92,10 @@ TEST(GifStatuses, EachProblemHasItsStatusAndTheLastOneFoundWins) {
        GifStatus::kOk, GifStatus::kBadCode, 4},
       {"a code beyond the dictionary right after a clear code reads as 0",
        with([](Craft& c) { c.data = Codes(2, {kClear2, 6, 1, 1, 1, 1, 1, 1, 1, kEnd2}); }), GifStatus::kOk, GifStatus::kOk, 7},
-      {"a code above the next free code", with([](Craft& c) { c.data = Codes(2, {kClear2, 1, 7, 1, 1, 1, 1, 1, 1, kEnd2}); }),
-       GifStatus::kOk, GifStatus::kBadCode, -1},
+      // Read as the string being defined, "1 1": with the 1 before it, a full row of three.
+      {"a code above the next free code",
+       with([](Craft& c) { c.width = 3, c.height = 1, c.data = Codes(2, {kClear2, 1, 7, kEnd2}); }), GifStatus::kOk,
+       GifStatus::kBadCode, 3},
       {"a full dictionary and no clear code",
        with([](Craft& c) { c.width = 100, c.height = 41, c.data = Codes(2, Ones(4100)); }), GifStatus::kOk,
        GifStatus::kDictionaryFull, 4100},
