@@ -326,7 +326,7 @@ void GifPicture::Decode() {
         entry = extend(old, oldCode, oldFirst);
         first = oldFirst;
         putString(entry);
-        entries[next] = entry;
+        entries[next] = entry;  // a code equal to the next free code is below 4096
       }
       filled += entry.length;
       if (filled >= width) putRows();

@@ -107,23 +107,23 @@ class GifPicture {
   bool blocksEnded_ = false;  // the empty block came, or the stream failed: nothing more to read
   GifStatus endStatus_ = GifStatus::kDataEnded;  // what the end means when a code needs bits past it
 
-  // The dictionary: code size, the special codes and, per entry, its string's length and its
-  // string in 8-byte pieces. An entry keeps the last 1 to 8 characters of its string (the
-  // first character in the lowest byte) and the entry whose string is all the characters
-  // before them, a whole number of 8-byte pieces, so a string is copied out 8 bytes a step.
-  // Only the literals are set up front: every other entry is made before any code reads it.
+  // The dictionary: code size, the special codes and the entries. An entry's string is kept
+  // in 8-byte pieces: the entry holds the string's last 1 to 8 characters (the earliest in
+  // the lowest byte), the entry whose string is all the characters before them, a whole
+  // number of pieces, and the string's length; so a string is copied out 8 bytes a step.
+  // Strings are at most 4096 characters long. Only the literals are set up front: every
+  // other entry is made before any code reads it.
   int codeSize_ = 0;
   std::uint16_t clearCode_ = 0, endCode_ = 0;
   std::uint16_t nextCode_ = 0, codeLimit_ = 0;
-  // The three side by side: a code's lookup touches one cache line.
   struct Entry {
     std::uint64_t tail;
     std::uint16_t prefix, length;
   };
   std::array<Entry, kDictionarySize> entries_;  // written before it is read
 
-  // The output: the row being collected, and room behind it for the rest of a string that
-  // runs past the row's end and for the last piece's 8-byte store.
+  // The output: the row being collected (fewer than 801 bytes between strings), and room
+  // behind it for a whole string and for its last piece's 8-byte store.
   std::array<std::uint8_t, kRowBufferSize + kDictionarySize + 8> row_;  // written before it is read
   int currentRow_ = 0;  // image row (0 = top) that the next full row goes to
   std::uint8_t interlacePass_ = 0;
