@@ -311,6 +311,14 @@ TEST(GifSurplus, RowsBelowThePictureDrawWhileTheyCanReachTheScreenWhateverTheirN
   }
 }
 
+// A square picture, all colour 1.
+std::string Square(int side) {
+  Craft c;
+  c.width = c.height = side;
+  c.data = Codes(2, Ones(side * side));
+  return c.Bytes();
+}
+
 TEST(GifPace, EveryRowThatCanAppearIsChargedWholeToTheDrawingPace) {
   struct Case {
     const char* what;
@@ -318,13 +326,10 @@ TEST(GifPace, EveryRowThatCanAppearIsChargedWholeToTheDrawingPace) {
     int x, y;
     Micros frames;  // at one pixel a frame: the pixels charged
   } cases[] = {
-      {"18x18 on the screen", [] { Craft c; c.width = c.height = 18, c.data = Codes(2, Ones(18 * 18)); return c.Bytes(); }(),
-       0, 0, 18 * 18},
+      {"18x18 on the screen", Square(18), 0, 0, 18 * 18},
       // Clipped pixels are charged as putpixel charged them.
-      {"20x20 mostly off the screen's corner",
-       [] { Craft c; c.width = c.height = 20, c.data = Codes(2, Ones(20 * 20)); return c.Bytes(); }(), 630, 470, 20 * 20},
-      {"20x20 wholly below the screen",
-       [] { Craft c; c.width = c.height = 20, c.data = Codes(2, Ones(20 * 20)); return c.Bytes(); }(), 0, 600, 20 * 20},
+      {"20x20 mostly off the screen's corner", Square(20), 630, 470, 20 * 20},
+      {"20x20 wholly below the screen", Square(20), 0, 600, 20 * 20},
       // Row 0, then the surplus rows 1, 3, ... 479; the rest of the data can never appear.
       {"surplus data beyond the screen's bottom", TallSurplus(1), 0, 0, 241},
   };
