@@ -201,22 +201,24 @@ void GifPicture::ReadBlock() {
 }
 
 // Moves the unread bytes to the front of the buffer and reads blocks behind them while a
-// whole block fits. False when a code of `codeSize` bits is still not there: the code stream
-// has ended, and its status is recorded now that a code needed the bits.
-bool GifPicture::ReadBlocks(std::size_t& bit, unsigned codeSize) {
+// whole block fits; gives where `bit` is now. kNoCode when a code of `codeSize` bits is still
+// not there: the code stream has ended, and its status is recorded now that a code needed
+// the bits.
+std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
   const std::size_t spent = bit / 8;
   std::memmove(data_.data(), &data_[spent], dataEnd_ - spent);
   dataEnd_ -= spent;
   bit %= 8;
   while (!blocksEnded_ && dataEnd_ + 255 <= kDataSize) ReadBlock();
   Store64(&data_[dataEnd_], 0);  // what a load beyond the data sees
-  if (bit + codeSize <= dataEnd_ * 8) return true;
+  if (bit + codeSize <= dataEnd_ * 8) return bit;
   status_ = endStatus_;
-  return false;
+  return kNoCode;
 }
 
-// The decoder's inner loop keeps its state in locals: the row buffer's stores could otherwise
-// alias every field and force them back to memory at each string.
+// The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
+// function: the row buffer's stores could otherwise alias all of them and force them back to
+// memory at each string.
 void GifPicture::Decode() {
   const unsigned clear = clearCode_, end = endCode_;
   const std::size_t width = imageWidth_;
@@ -230,7 +232,8 @@ void GifPicture::Decode() {
   const std::uint8_t* const data = data_.data();
   const auto readCode = [&](unsigned& code) -> bool {
     if (bit + codeSize > bitEnd) {
-      if (!ReadBlocks(bit, codeSize)) return false;
+      bit = ReadBlocks(bit, codeSize);
+      if (bit == kNoCode) return false;
       bitEnd = dataEnd_ * 8;
     }
     code = static_cast<unsigned>(Load64(&data[bit / 8]) >> (bit % 8)) & ((1u << codeSize) - 1);
@@ -263,7 +266,8 @@ void GifPicture::Decode() {
   // first, then the whole pieces before it. Each store writes 8 bytes; past the string's end
   // they land in room that the next string overwrites.
   const auto putString = [&](const Entry& e) -> std::uint8_t {
-    std::uint8_t* piece = &out[filled + e.length - ((e.length - 1) % 8 + 1)];
+    const std::size_t n = e.length;
+    std::uint8_t* piece = &out[filled + n - ((n - 1) % 8 + 1)];
     std::uint64_t value = e.tail;
     Store64(piece, value);
     for (unsigned k = e.prefix; piece != &out[filled]; k = entries[k].prefix) {

@@ -73,7 +73,8 @@ class GifPicture {
   void ApplyPalette();
   bool StartCodeStream();
   void Decode();
-  bool ReadBlocks(std::size_t& bit, unsigned codeSize);
+  static constexpr std::size_t kNoCode = ~std::size_t{0};
+  std::size_t ReadBlocks(std::size_t bit, unsigned codeSize);
   void ReadBlock();
   bool DrawRow(const std::uint8_t* row);
   void AdvanceRow();
