@@ -60,7 +60,7 @@ var Module = (function () {
     startedAt: started,
     menuShownAt: null,
     lastScreenshot: null,  // the last Ctrl+F5 picture, PNG bytes
-    lastDownload: null,    // {name, bytes} of the last file offered
+    downloads: [],         // the names of the files offered, in order
     fitBox: function () {
       var ratio = window.devicePixelRatio || 1;
       var bar = document.getElementById('bar').offsetHeight;
@@ -84,7 +84,7 @@ var Module = (function () {
     },
     offerFile: function (path, name, type) {
       var bytes = FS.readFile(path);
-      page.lastDownload = {name: name, bytes: bytes};
+      page.downloads.push(name);
       if (/\.png$/i.test(name)) page.lastScreenshot = bytes;
       download(name, bytes, type);
     },
@@ -148,6 +148,8 @@ var Module = (function () {
 
   return {
     zvPage: page,
+    // The program's arguments from the address: index.html?-n starts it as "zedo#1.exe -n".
+    arguments: location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // The program file is the module: one download, instantiated here and kept for the files.

@@ -58,11 +58,16 @@ EM_JS(void, zv_audio_queue, (const float* samples, int frames, int channels), {
   var page = Module.zvAudio;
   if (!page || !page.out) return;
   var buffer = page.ctx.createBuffer(channels, frames, page.rate);
-  var base = samples >> 2;
+  var base = samples >> 2, peak = page.peak || 0;
   for (var c = 0; c < channels; c++) {
     var data = buffer.getChannelData(c);
-    for (var i = 0; i < frames; i++) data[i] = HEAPF32[base + i * channels + c];
+    for (var i = 0; i < frames; i++) {
+      var v = HEAPF32[base + i * channels + c];
+      data[i] = v;
+      if (v > peak) peak = v; else if (-v > peak) peak = -v;
+    }
   }
+  page.peak = peak;  // the loudest sample played so far, for those who check that it plays
   var source = page.ctx.createBufferSource();
   source.buffer = buffer;
   source.connect(page.out);
