@@ -96,9 +96,10 @@ def encode_png(width, height, rgb):
 
 
 def shows_menu(width, rgb):
-    """The volume bar's base row, drawn just before the menu, in a colour of its own."""
+    """The volume bar's base row, drawn just before the menu, in a colour of its own (the text
+    screen's pictures are shorter)."""
     at = (448 * width + 8) * 3
-    return rgb[at:at + 3] not in (b"\0\0\0", b"\xff\xff\xff")
+    return width == 640 and len(rgb) == 640 * 480 * 3 and rgb[at:at + 3] not in (b"\0\0\0", b"\xff\xff\xff")
 
 
 def first_difference(a, b):
