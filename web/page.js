@@ -90,8 +90,13 @@ var Module = (function () {
     },
     diagnose: function (line) { console.warn('zv: ' + line); status(line); },
     beep: function () {
-      var audio = Module.zvAudio;
-      if (!audio || !audio.ctx) return;
+      // The speaker sounds without the sound card too: the page's sound is made for it then.
+      var audio = Module.zvAudio = Module.zvAudio || {};
+      if (!audio.ctx) {
+        var Ctx = window.AudioContext || window.webkitAudioContext;
+        if (!Ctx) return;
+        audio.ctx = new Ctx({latencyHint: 'interactive'});
+      }
       var tone = audio.ctx.createOscillator(), level = audio.ctx.createGain();
       tone.type = 'square';
       tone.frequency.value = 880;

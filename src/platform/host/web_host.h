@@ -5,7 +5,6 @@
 // Ctrl+F5 for a PNG of the screen, offered as a download. The program's waits hand control
 // back to the browser (Asyncify), so its loops run as they are.
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
