@@ -4,7 +4,6 @@
 'use strict';
 
 var Module = (function () {
-  var started = performance.now();
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', {alpha: false});
   var statusLine = document.getElementById('status');
@@ -57,8 +56,7 @@ var Module = (function () {
   var page = {
     keys: [],
     soon: function (wake) { wakeUps.push(wake); channel.port2.postMessage(0); },
-    startedAt: started,
-    menuShownAt: null,
+    graphics: false,       // the canvas shows the graphics screen (else the text screen)
     lastScreenshot: null,  // the last Ctrl+F5 picture, PNG bytes
     downloads: [],         // the names of the files offered, in order
     fitBox: function () {

@@ -35,6 +35,10 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # libxmp's header, built for the web, includes emscripten.h inside its extern "C": included
 # first, it is C++ already when xmp.h asks for it.
 add_compile_options(-include emscripten.h)
+# The program leaves its loops by exceptions (the quick exit, fatal stops, Ctrl+Break), which
+# emscripten only catches when asked to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 add_library(zv_bitmap_fonts STATIC ${zv_host_fonts})
 target_include_directories(zv_bitmap_fonts PUBLIC ${PROJECT_SOURCE_DIR}/src)

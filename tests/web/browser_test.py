@@ -159,7 +159,7 @@ class Page:
         while time.time() < end:
             if self.js("return !!(window.Module && Module.zvPage.exitCode !== undefined)"):
                 fail("the magazine ended before its menu: " + self.js("return document.getElementById('console').textContent"))
-            if self.menu_pixel() not in ([0, 0, 0], [255, 255, 255]):
+            if self.js("return Module.zvPage.graphics") and self.menu_pixel() not in ([0, 0, 0], [255, 255, 255]):
                 return self.js("return performance.now()") / 1000
             time.sleep(0.1)
         fail("the page did not reach the menu; browser log: " + str(self.driver.get_log("browser")[-10:]))

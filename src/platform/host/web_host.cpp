@@ -41,6 +41,9 @@ EM_JS(void, zv_canvas_put, (const std::uint8_t* rgba, int first, int last), {
 
 EM_JS(void, zv_show_lights, (int lights), { Module.zvPage.showLights(lights); });
 
+// Whether the canvas shows the graphics screen or the text screen, for those who watch the page.
+EM_JS(void, zv_show_mode, (int graphics), { Module.zvPage.graphics = graphics !== 0; });
+
 // The next key press of the page's queue: its code and key names into the buffers and its
 // modifiers returned; -1 when the queue is empty.
 EM_JS(int, zv_next_key, (char* code, int codeSize, char* key, int keySize), {
@@ -82,6 +85,10 @@ void WebHost::FitToPage() {
 
 void WebHost::Draw(const Screen& screen) {
   if (scale_ == 0) FitToPage();
+  if (const int graphics = screen.mode == DisplayMode::kGraphics; graphics != graphics_) {
+    graphics_ = graphics;
+    zv_show_mode(graphics);
+  }
   // The canvas holds the picture at its own size; the page enlarges it, sharp.
   const bool blink = (clock_.Now() / 267'000) % 2 == 0;
   const WindowPicture::Rows rows = picture_.Update(screen, blink, 1, PixelTarget{pixels_.data(), Screen::kWidth});

@@ -41,6 +41,7 @@ class WebHost final : public Host {
   const Screen* lastScreen_ = nullptr;
   int lights_ = -1;
   int scale_ = 0;
+  int graphics_ = -1;  // the mode last told to the page
   Micros lastYield_ = 0;
   int shots_ = 0;
 };
