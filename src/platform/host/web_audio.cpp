@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -125,8 +126,11 @@ void WebAudioOutput::Serve() {
     if (format_.bits == 8) {
       for (std::size_t i = 0; i < count; ++i) samples_[i] = (static_cast<int>(mix_[i]) - 128) / 128.0f;
     } else {
-      const auto* words = reinterpret_cast<const std::int16_t*>(mix_.data());
-      for (std::size_t i = 0; i < count; ++i) samples_[i] = words[i] / 32768.0f;
+      for (std::size_t i = 0; i < count; ++i) {
+        std::int16_t word;
+        std::memcpy(&word, &mix_[i * 2], sizeof word);
+        samples_[i] = word / 32768.0f;
+      }
     }
     zv_audio_queue(samples_.data(), static_cast<int>(frames_), format_.channels);
     ahead += static_cast<double>(frames_) / format_.rate;
