@@ -5,7 +5,10 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test install clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+
+.PHONY: deps build run test install clean web web-serve
 
 deps:
 	@scripts/install-deps.sh
@@ -28,3 +31,11 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The third way in: the magazine in a web page, built with Debian's emscripten (see README).
+web: build
+	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' scripts/web-build.sh $(BUILD) $(WEB_BUILD)
+
+web-serve: web
+	@echo "Serving the magazine at http://localhost:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1

@@ -139,6 +139,9 @@ class SoundKit {
   ~SoundKit();
   SoundKit(const SoundKit&) = delete;
   SoundKit& operator=(const SoundKit&) = delete;
+  // Where "No Sound" runs, for a machine with no threads that paces the timer itself (the web
+  // page); before the sound system starts.
+  void UseTimerOutput(std::unique_ptr<SoundOutput> output) { timerOutput_ = std::move(output); }
 
   // Settings: device detected, card, port, IRQ, DMA at the device's default, 44100 Hz, mode 0.
   void ResetSoundSettings();

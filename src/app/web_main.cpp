@@ -1,0 +1,47 @@
+// zedo#1.exe in a web page: the magazine on the page's canvas, its reader's directory the
+// browser's storage (mounted and filled by the page, web/zv.js, before main runs), its program
+// file the page's payload, written there under its own name.
+
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "core/resources.h"
+#include "platform/dos/console_dump.h"
+#include "platform/host/web_audio.h"
+#include "platform/host/web_host.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// The drawing pace of a 1997 SVGA card, as in the window (the loading screen is seen drawing).
+constexpr std::int64_t kPeriodDrawSpeed = 1'000'000;
+
+EM_JS(void, zv_program_ended, (int code, const char* text), {
+  Module.zvPage.ended(code, UTF8ToString(text));
+});
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zv::RealClock clock;
+  zv::WebAudioOutput audio(clock, true);
+  auto silent = std::make_unique<zv::WebAudioOutput>(clock, false);
+  zv::WebHost host(clock, {&audio, silent.get()});
+  zv::Machine machine(clock, host, ".", &audio);
+  // The page has no threads: "No Sound" is paced where the program waits, like the sound.
+  machine.kit.UseTimerOutput(std::move(silent));
+  machine.SetDrawSpeed(kPeriodDrawSpeed);
+  zv::Zv zv(machine);
+  zv.args.assign(argv + 1, argv + argc);
+  zv.resources.programFilePath = std::string(zv::kProgramFileName);
+  zv.resources.entries = zv::IssueResourceDirectory();
+  zv.resources.codeWord = zv::IssueCodeWord();
+
+  const int code = zv::RunProgram(zv);
+
+  // What DOS would have left on the screen is shown on the page.
+  zv_program_ended(code, zv::ConsoleText(machine.screen, false).c_str());
+  return code;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The web page's sound output: the kit's mix played through Web Audio. A page has no thread to
+// call the mix from, so the host serves the output where the program waits (Host::Pump): it
+// renders what the browser will play next and queues it a little ahead. Until the page has
+// been touched the browser keeps its sound stopped; the mix is then rendered at the pace of
+// the clock and thrown away, so the songs move on as if heard. Without sound (`audible`
+// false) that is all it does: the "No Sound" device's timer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos/clock.h"
+#include "platform/sound/sound_output.h"
+
+namespace zv {
+
+class WebAudioOutput final : public SoundOutput {
+ public:
+  WebAudioOutput(Clock& clock, bool audible) : clock_(clock), audible_(audible) {}
+  ~WebAudioOutput() override { Close(); }
+  WebAudioOutput(const WebAudioOutput&) = delete;
+  WebAudioOutput& operator=(const WebAudioOutput&) = delete;
+
+  bool Detect() override;
+  bool Open(const AudioFormat& format, Render render, std::string& error) override;
+  void Close() override;
+  unsigned bufferFrames() const override { return frames_; }
+
+  // Renders what is due: what the browser plays next, or what the clock says has passed.
+  void Serve();
+
+ private:
+  void RenderChunk();
+
+  Clock& clock_;
+  const bool audible_;
+  AudioFormat format_;
+  Render render_;
+  unsigned frames_ = 0;
+  Micros opened_ = 0;
+  std::int64_t framesDone_ = 0;  // since Open
+  std::vector<std::uint8_t> mix_;
+  std::vector<float> samples_;
+};
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+# The web build (configured with Debian's emcmake; see scripts/web-build.sh): the magazine
+# compiled to WebAssembly for a page, with the C libraries built for the web by
+# scripts/web-deps.sh. The build-time tools do not run in a browser: the font tables, the
+# resource directory and the container come from the native build in ZV_HOST_BUILD.
+set(ZV_HOST_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH "The native build whose generated files the web build takes")
+set(ZV_WEB_DEPS "" CACHE PATH "Where scripts/web-deps.sh installed the web's libraries")
+set(zv_host_container ${ZV_HOST_BUILD}/issue-pack/container.bin)
+set(zv_host_directory ${ZV_HOST_BUILD}/issue-pack/resource_directory.cpp)
+set(zv_host_fonts ${ZV_HOST_BUILD}/generated/bitmap_fonts.cpp)
+foreach(f IN ITEMS ${zv_host_container} ${zv_host_directory} ${zv_host_fonts})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing: build the native program first (make build), then the web build")
+  endif()
+endforeach()
+if(NOT EXISTS ${ZV_WEB_DEPS}/lib/libxmp.a OR NOT EXISTS ${ZV_WEB_DEPS}/lib/libsodium.a)
+  message(FATAL_ERROR "ZV_WEB_DEPS=${ZV_WEB_DEPS} holds no web libraries: run scripts/web-deps.sh first")
+endif()
+
+# The libraries under the names the folders link.
+function(zv_web_library name)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${ZV_WEB_DEPS}/include)
+  list(TRANSFORM ARGN PREPEND ${ZV_WEB_DEPS}/lib/)
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+zv_web_library(PkgConfig::XMP libxmp.a)
+zv_web_library(PkgConfig::SODIUM libsodium.a)
+zv_web_library(PkgConfig::PNG libpng16.a libz.a)
+zv_web_library(ZLIB::ZLIB libz.a)
+# The SDL headers emscripten carries give the key names the one key table is written in;
+# nothing of SDL is linked.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# libxmp's header, built for the web, includes emscripten.h inside its extern "C": included
+# first, it is C++ already when xmp.h asks for it.
+add_compile_options(-include emscripten.h)
+# The program leaves its loops by exceptions (the quick exit, fatal stops, Ctrl+Break), which
+# emscripten only catches when asked to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(zv_bitmap_fonts STATIC ${zv_host_fonts})
+target_include_directories(zv_bitmap_fonts PUBLIC ${PROJECT_SOURCE_DIR}/src)
+set(ZV_RESOURCE_DIRECTORY_CPP ${zv_host_directory})
+
+add_subdirectory(src)
+
+# zv.js and zv.wasm; the program file zedo#1.exe is zv.wasm with the container behind it.
+add_executable(zv_web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp ${ZV_RESOURCE_DIRECTORY_CPP})
+target_link_libraries(zv_web PRIVATE zv_app zv_host)
+set_target_properties(zv_web PROPERTIES OUTPUT_NAME zv SUFFIX .js)
+# Asyncify: the program's waits (emscripten_sleep in the host's Pump) return to the browser
+# and come back where they were, so the magazine's loops run as written.
+target_link_options(zv_web PRIVATE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0)
+
+set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
+set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
+add_custom_command(OUTPUT ${zv_web_stamp}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py ${CMAKE_BINARY_DIR}/zv.wasm ${zv_host_container}
+          "${zv_web_program}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+          ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
+  DEPENDS zv_web ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
+          ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+  COMMENT "The program file for the page: zedo#1.exe")
+add_custom_target(zv_web_page ALL DEPENDS ${zv_web_stamp})
