@@ -34,6 +34,9 @@ start_xvfb() {
 # and, once its window is up, $window.
 start_program() {
   cfg=$1; shift
+  # A window of an earlier run may outlive its program for a moment: it must not be taken for
+  # the new one's.
+  wait_for 50 sh -c "! xdotool search --name '^Zendavor #1'" || fail "an earlier run's window is still there"
   cp "$program" "$work/run/"
   printf "$cfg" > "$work/run/ZV.CFG"
   # Leak checking of a sanitizer build is left to the unit tests: the system's display
