@@ -12,6 +12,7 @@
 #include <map>
 
 #include "core/resources.h"
+#include "figure_reporter.h"
 #include "core/zv.h"
 #include "pack.h"
 #include "platform/host/headless_host.h"
@@ -109,37 +110,18 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
-// Prints the table as usual, and after it the copy-out's time over the plain copy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark; without, its one run.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ours = times_.find("BM_ExtractAll"), plain = times_.find("BM_PlainCopy");
-    if (ours == times_.end() || plain == times_.end()) return;
-    std::printf("copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", ours->second, plain->second,
-                ours->second / plain->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// After the table, the copy-out's time over the plain copy's.
+void PrintRatio(const bench::Figures& times) {
+  const auto ours = times.find("BM_ExtractAll"), plain = times.find("BM_PlainCopy");
+  if (ours == times.end() || plain == times.end()) return;
+  std::printf("copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", ours->second, plain->second,
+              ours->second / plain->second);
+}
 
 }  // namespace
 }  // namespace zv
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zv::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  zv::bench::FigureReporter reporter([](const auto& run) { return run.GetAdjustedRealTime(); }, zv::PrintRatio);
+  return zv::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_reporter.h"
 #include "gif/gif_picture.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
@@ -243,47 +244,30 @@ void BM_FilesOpen(benchmark::State& state, const File& f, const std::filesystem:
   SetRate(state, 1);
 }
 
-// Prints the table as usual, and after it ours against each peer for every group.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the group; without, its one run.
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("rate");
-      if (run.error_occurred || it == run.counters.end()) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      rates_[run.run_name.function_name] = it->second.value;
-    }
+// After the table, ours against each peer for every group, and the button's whole cost.
+void PrintRatios(const bench::Figures& rates) {
+  const auto rate = [&rates](const std::string& name) {
+    const auto it = rates.find(name);
+    return it == rates.end() ? 0.0 : it->second;
+  };
+  std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "Mpixel/s", "ours", "giflib", "stb_image", "/giflib", "/stb");
+  for (const auto& [name, ours] : rates) {
+    if (name.rfind("ours/", 0) != 0 || name == "ours/button18x18") continue;
+    const std::string group = name.substr(5);
+    const double giflib = rate("giflib/" + group), stb = rate("stb/" + group);
+    std::printf("%-22s %12.1f %12.1f %12.1f %10.2f %10.2f\n", group.c_str(), ours / 1e6, giflib / 1e6, stb / 1e6,
+                giflib > 0 ? ours / giflib : 0.0, stb > 0 ? ours / stb : 0.0);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "Mpixel/s", "ours", "giflib", "stb_image", "/giflib", "/stb");
-    for (const auto& [name, ours] : rates_) {
-      if (name.rfind("ours/", 0) != 0 || name == "ours/button18x18") continue;
-      const std::string group = name.substr(5);
-      const double giflib = Rate("giflib/" + group), stb = Rate("stb/" + group);
-      std::printf("%-22s %12.1f %12.1f %12.1f %10.2f %10.2f\n", group.c_str(), ours / 1e6, giflib / 1e6, stb / 1e6,
-                  giflib > 0 ? ours / giflib : 0.0, stb > 0 ? ours / stb : 0.0);
-    }
-    const double ours = Rate("ours/button18x18"), giflib = Rate("giflib/button18x18"), stb = Rate("stb/button18x18");
-    const double open = Rate("files-open/button18x18");
-    if (ours > 0 && giflib > 0 && stb > 0) {
-      std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "us per button", "ours", "giflib", "stb_image", "/giflib", "/stb");
-      std::printf("%-22s %12.2f %12.2f %12.2f %10.2f %10.2f\n", "button18x18", 1e6 / ours, 1e6 / giflib, 1e6 / stb,
-                  ours / giflib, ours / stb);
-      if (open > 0)
-        std::printf("%-22s %12.2f   (the file layer's open and close, inside ours)\n", "  of which files", 1e6 / open);
-    }
+  const double ours = rate("ours/button18x18"), giflib = rate("giflib/button18x18"), stb = rate("stb/button18x18");
+  const double open = rate("files-open/button18x18");
+  if (ours > 0 && giflib > 0 && stb > 0) {
+    std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "us per button", "ours", "giflib", "stb_image", "/giflib", "/stb");
+    std::printf("%-22s %12.2f %12.2f %12.2f %10.2f %10.2f\n", "button18x18", 1e6 / ours, 1e6 / giflib, 1e6 / stb,
+                ours / giflib, ours / stb);
+    if (open > 0)
+      std::printf("%-22s %12.2f   (the file layer's open and close, inside ours)\n", "  of which files", 1e6 / open);
   }
-
- private:
-  double Rate(const std::string& name) const {
-    const auto it = rates_.find(name);
-    return it == rates_.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> rates_;
-};
+}
 
 }  // namespace
 }  // namespace zv
@@ -353,7 +337,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("files-open/button18x18", zv::BM_FilesOpen, button, scratch);
   }
 
-  zv::RatioReporter reporter;
+  zv::bench::FigureReporter reporter([](const auto& run) { return zv::bench::Counter(run, "rate"); }, zv::PrintRatios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(scratch, ec);

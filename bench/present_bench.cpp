@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_reporter.h"
 #include "platform/dos/ports.h"
 #include "platform/host/sdl_host.h"
 #include "platform/video/bgi_driver.h"
@@ -89,37 +90,20 @@ void BM_CopyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto copy = cpu_.find("BM_CopyFrame");
-    if (copy == cpu_.end()) return;
-    for (const auto& [name, cpu] : cpu_)
-      if (name != copy->first)
-        std::printf("%-24s %9.1f us CPU a present: %6.2f x copying one frame (%.1f us)\n", name.c_str(), cpu,
-                    cpu / copy->second, copy->second);
-  }
-
- private:
-  std::map<std::string, double> cpu_;
-};
+// After the table, each present against copying one frame.
+void PrintRatios(const bench::Figures& cpu) {
+  const auto copy = cpu.find("BM_CopyFrame");
+  if (copy == cpu.end()) return;
+  for (const auto& [name, time] : cpu)
+    if (name != copy->first)
+      std::printf("%-24s %9.1f us CPU a present: %6.2f x copying one frame (%.1f us)\n", name.c_str(), time,
+                  time / copy->second, copy->second);
+}
 
 }  // namespace
 }  // namespace zv
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zv::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  zv::bench::FigureReporter reporter([](const auto& run) { return run.GetAdjustedCPUTime(); }, zv::PrintRatios);
+  return zv::bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_reporter.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
 #include "platform/host/sdl_audio.h"
@@ -148,35 +149,18 @@ void BM_HostOutputBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_HostOutputBuffer)->Arg(8000)->Arg(22050)->Arg(44100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Prints the kit's cost over libxmp's alone (medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("core%");
-      if (run.error_occurred || it == run.counters.end()) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      (run.run_name.function_name.find("Libxmp") != std::string::npos ? libxmp_ : kit_) = it->second.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (kit_ > 0 && libxmp_ > 0)
-      std::printf("mixing a second: the kit %.3f %% of a core, libxmp alone %.3f %%: ratio %.2f\n", kit_, libxmp_,
-                  kit_ / libxmp_);
-  }
-
- private:
-  double kit_ = 0, libxmp_ = 0;
-};
+// After the table, the kit's cost over libxmp's alone.
+void PrintRatio(const zv::bench::Figures& core) {
+  double kit = 0, libxmp = 0;
+  for (const auto& [name, share] : core) (name.find("Libxmp") != std::string::npos ? libxmp : kit) = share;
+  if (kit > 0 && libxmp > 0)
+    std::printf("mixing a second: the kit %.3f %% of a core, libxmp alone %.3f %%: ratio %.2f\n", kit, libxmp,
+                kit / libxmp);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  zv::bench::FigureReporter reporter([](const auto& run) { return zv::bench::Counter(run, "core%"); }, PrintRatio);
+  return zv::bench::RunBenchmarks(argc, argv, reporter);
 }
