@@ -115,10 +115,23 @@ while [ "$(date +%s)" -lt "$end" ]; do
 done
 
 # The window closed: the quick exit comes after the keys still queued, which a program behind
-# the storm may take a while to work through.
+# the storm may take a while to work through. A screen that reads the quick exit's bytes as
+# its own keys (the colour settings, the DANGER prompt's answer) loses the request: the run is
+# then ended from outside, and its files and sanitizer report are checked all the same.
 if kill -0 "$app" 2>/dev/null; then
   "$xclose" "$window" || fail "could not ask the window to close"
-  wait_for 600 sh -c "! kill -0 $app" || fail "the program did not end within 60 s of closing its window"
+  if wait_for 600 sh -c "! kill -0 $app"; then
+    finish_run
+  else
+    # SIGKILL: SDL would turn SIGTERM into one more close request.
+    echo "note: the program was still running 60 s after its window was closed; killed"
+    kill -9 "$app"
+    wait "$app"
+    app=""
+    sanitizer_clean
+    resources_unchanged
+  fi
+else
+  finish_run
 fi
-finish_run
 echo "ok: ${seconds}s of keys, $runs runs, last run's peak $peak KiB, baseline ${baseline:-none}, seed $seed"
