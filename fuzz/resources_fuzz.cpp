@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expectCode != -1) copied = k;
   }
   const int code = r.Run([&] { zv::RunResourcePhase(r.zv); });
-  if (code != expectCode) fprintf(stderr, "code %d expected %d\n", code, expectCode), __builtin_trap();
+  if (code != expectCode) __builtin_trap();
   for (std::size_t k = 0; k < n; ++k) {
     const auto now = Contents(dir, kNames[k], both);
     if (both) __builtin_trap();
