@@ -1,9 +1,11 @@
 # The two ways in: `make run` starts the magazine in run/, `make test` runs every test.
+# `make install PREFIX=...` installs the program, its launcher `zendavor` and their files.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,6 +22,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 clean:
 	rm -rf $(BUILD)

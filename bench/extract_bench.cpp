@@ -1,12 +1,15 @@
 // Copying the 48 resource files of issue #1 out of the program file, with the console's
-// progress rewritten after every block and byte, against writing the same bytes plainly
-// (what `cat` of each slice into its file would do).
+// progress rewritten after every block and byte and the program file checked first, against
+// reading each entry whole and writing it plainly (what `cat` of each slice into its file
+// would do). At the end: the ratio of the two from this one run.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "core/resources.h"
 #include "core/zv.h"
@@ -26,7 +29,7 @@ struct Program {
   Program() {
     std::vector<pack::Diagnostic> diags;
     packed = *pack::PackIssue({ZV_ISSUE, ZV_GENERATED}, diags);
-    for (const auto& e : packed.directory) entries.push_back({e.name, e.size});
+    for (const auto& e : packed.directory) entries.push_back({e.name, e.size, e.crc});
     fs::create_directories(dir);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.container.data()),
                                                 static_cast<std::streamsize>(packed.container.size()));
@@ -59,6 +62,26 @@ void BM_ExtractAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond);
 
+// Every later start: the 48 files are present and checked, sizes and checksums, nothing copied.
+void BM_CheckAllPresent(benchmark::State& state) {
+  const Program& p = TheProgram();
+  const fs::path out = p.dir / "present";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  RealClock clock;
+  HeadlessHost host(clock);
+  Machine machine(clock, host, out);
+  Zv zv(machine);
+  zv.resources.programFilePath = p.file.string();
+  zv.resources.entries = p.entries;
+  MeasureProgramFile(zv);
+  RunResourcePhase(zv);
+  for (auto _ : state)
+    if (CheckResourceFiles(zv)) state.SkipWithError("the files copied out do not pass the check");
+  state.SetBytesProcessed(state.iterations() * 850003);
+}
+BENCHMARK(BM_CheckAllPresent)->Unit(benchmark::kMillisecond);
+
 void BM_PlainCopy(benchmark::State& state) {
   const Program& p = TheProgram();
   const fs::path out = p.dir / "cat";
@@ -67,21 +90,56 @@ void BM_PlainCopy(benchmark::State& state) {
     fs::remove_all(out);
     fs::create_directories(out);
     state.ResumeTiming();
-    std::size_t at = 0;
+    const int program = ::open(p.file.c_str(), O_RDONLY);
+    std::vector<std::uint8_t> entry;
+    off_t at = 0;
     for (const auto& e : p.entries) {
       if (!e.name.empty()) {
+        entry.resize(static_cast<std::size_t>(e.size));
+        if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
         const int fd = ::open((out / std::string(e.name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, p.packed.container.data() + at, e.size) != e.size) state.SkipWithError("write failed");
+        if (::write(fd, entry.data(), entry.size()) != e.size) state.SkipWithError("write failed");
         ::close(fd);
       }
       at += e.size;
     }
+    ::close(program);
   }
   state.SetBytesProcessed(state.iterations() * 850003);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
+// Prints the table as usual, and after it the copy-out's time over the plain copy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark; without, its one run.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto ours = times_.find("BM_ExtractAll"), plain = times_.find("BM_PlainCopy");
+    if (ours == times_.end() || plain == times_.end()) return;
+    std::printf("copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", ours->second, plain->second,
+                ours->second / plain->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 }  // namespace zv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  zv::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,20 +1,27 @@
-// Decode-and-draw throughput of the magazine's GIF decoder against giflib's decode into a
-// buffer (DGifSlurp), on the same files in one run: a 640x480 photo-like picture made here,
-// and every picture of the issue (issue/**/*.gif) once there are any. At the end the ratio of
-// the two rates is printed for each file; above 1 means ours is faster. The rate of putpixel
-// alone on as many pixels shows how much of ours is drawing.
+// Decode-and-draw throughput of the magazine's GIF decoder against two peers on the same files
+// in one run: giflib (DGifSlurp from memory into its own buffer) and stb_image
+// (stbi_load_from_memory, which also expands the palette into RGBA). The files: the issue's
+// pictures (issue/**/*.gif) in two groups, full-size (at least 600 pixels wide: the screen,
+// section and article pictures) and small (buttons and icons), and four generated 640x480
+// pictures: noise, photo-like, flat and an interlaced photo-like one. One iteration decodes
+// every file of its group. Then the 18x18 button once more, this time the whole of what one
+// button costs: open, draw and dispose for ours, open, slurp and close of the file for giflib,
+// load from the file for stb_image; beside it what the file layer's own open and close cost.
 //
-// Ours draws through putpixel onto the screen in instant mode, with the real clock that the
-// drawing primitives look at, as in the reader's run with ZV_DRAW_SPEED=0.
+// Ours draws onto the screen with the instant drawing pace, as in the reader's run with
+// ZV_DRAW_SPEED=0, with the real clock that the drawing pace looks at. At the end the ratios
+// of the rates are printed: above 1 means ours is faster.
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,8 +41,10 @@ int WriteToString(GifFileType* gif, const GifByteType* bytes, int length) {
   return length;
 }
 
-// Smooth shading with grain, 256 colours, as a scanned photo has.
-std::string PhotoLikeGif() {
+enum class Pattern { kNoise, kPhoto, kFlat };
+
+// A 640x480 picture with a 256-entry table; an interlaced one gets its rows in file order.
+std::string MakeGif(Pattern pattern, bool interlaced) {
   constexpr int kWidth = 640, kHeight = 480;
   std::vector<GifColorType> colours(256);
   for (int i = 0; i < 256; ++i)
@@ -46,98 +55,202 @@ std::string PhotoLikeGif() {
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToString, &error);
   EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr);
+  EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, interlaced, nullptr);
   std::mt19937 random(1);
-  std::vector<GifPixelType> row(kWidth);
-  for (int y = 0; y < kHeight; ++y) {
+  std::vector<GifPixelType> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const double shade = (x + 2.0 * y) / (kWidth + 2.0 * kHeight) + 0.15 * std::sin(x / 37.0) * std::cos(y / 23.0);
-      const int v = static_cast<int>(std::lround(shade * 230)) + static_cast<int>(random() % 5);
-      row[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(std::clamp(v, 0, 255));
+      int v = 0;
+      switch (pattern) {
+        case Pattern::kNoise: v = static_cast<int>(random() % 256); break;
+        case Pattern::kFlat: v = 77; break;
+        case Pattern::kPhoto: {
+          // Smooth shading with grain, as a scanned photo has.
+          const double shade = (x + 2.0 * y) / (kWidth + 2.0 * kHeight) + 0.15 * std::sin(x / 37.0) * std::cos(y / 23.0);
+          v = static_cast<int>(std::lround(shade * 230)) + static_cast<int>(random() % 5);
+          break;
+        }
+      }
+      pixels[static_cast<std::size_t>(y) * kWidth + x] = static_cast<GifPixelType>(std::clamp(v, 0, 255));
     }
-    EGifPutLine(gif, row.data(), kWidth);
+  std::vector<int> order;
+  if (interlaced) {
+    for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (int y = start; y < kHeight; y += step) order.push_back(y);
+  } else {
+    for (int y = 0; y < kHeight; ++y) order.push_back(y);
   }
+  for (const int y : order) EGifPutLine(gif, &pixels[static_cast<std::size_t>(y) * kWidth], kWidth);
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
   return out;
 }
 
-struct Picture {
-  std::string label;
+struct File {
+  std::string name;  // in the scratch directory, which is ours's current directory
   std::filesystem::path path;
+  std::string bytes;
+  int width = 0, height = 0;
+};
+
+struct Group {
+  std::string label;
+  std::vector<File> files;
   std::int64_t pixels = 0;
 };
 
-// Width times height of the first image, as giflib reads it; 0 when it cannot.
-std::int64_t FirstImagePixels(const std::filesystem::path& path) {
+struct Source {
+  const std::string& bytes;
+  std::size_t position = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
+  auto& source = *static_cast<Source*>(gif->UserData);
+  const std::size_t n = std::min(static_cast<std::size_t>(length), source.bytes.size() - source.position);
+  std::memcpy(out, source.bytes.data() + source.position, n);
+  source.position += n;
+  return static_cast<int>(n);
+}
+
+// The size of the first image, as giflib reads it; false when it cannot.
+bool ReadSize(File& file) {
+  Source source{file.bytes};
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (!gif) return 0;
-  std::int64_t pixels = 0;
-  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0)
-    pixels = static_cast<std::int64_t>(gif->SavedImages[0].ImageDesc.Width) * gif->SavedImages[0].ImageDesc.Height;
+  GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
+  if (!gif) return false;
+  const bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+  if (ok) file.width = gif->SavedImages[0].ImageDesc.Width, file.height = gif->SavedImages[0].ImageDesc.Height;
   DGifCloseFile(gif, &error);
-  return pixels;
+  return ok;
 }
 
-void BM_Ours(benchmark::State& state, const Picture& p) {
+void SetRate(benchmark::State& state, std::int64_t unitsPerIteration) {
+  state.counters["rate"] =
+      benchmark::Counter(static_cast<double>(unitsPerIteration * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The machine that ours draws on: the reader's own, drawing instantly.
+struct Reader {
   RealClock clock;
-  HeadlessHost host(clock);
-  Machine machine(clock, host, p.path.parent_path());
-  machine.screen.mode = DisplayMode::kGraphics;
+  HeadlessHost host{clock};
+  Machine machine;
+  explicit Reader(const std::filesystem::path& directory) : machine(clock, host, directory) {
+    machine.screen.mode = DisplayMode::kGraphics;
+    machine.SetDrawSpeed(0);
+  }
+};
+
+bool DrawOurs(Reader& r, const File& file, benchmark::State& state) {
   std::uint16_t strip = 0;
-  const std::string name = p.path.filename().string();
-  for (auto _ : state) {
-    auto picture = GifPicture::open(machine.files, machine.gfx, strip, name, false, 0, 0, false);
-    picture->draw();
-    if (picture->status() != GifStatus::kOk) {
-      state.SkipWithError(("status " + std::to_string(static_cast<int>(picture->status()))).c_str());
-      return;
+  auto picture = GifPicture::open(r.machine.files, r.machine.gfx, strip, file.name, false, 0, 0, false);
+  picture->draw();
+  if (picture->status() != GifStatus::kOk) {
+    state.SkipWithError((file.name + ": status " + std::to_string(static_cast<int>(picture->status()))).c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_Ours(benchmark::State& state, const Group& g, const std::filesystem::path& directory) {
+  Reader r(directory);
+  for (auto _ : state)
+    for (const File& f : g.files)
+      if (!DrawOurs(r, f, state)) return;
+  SetRate(state, g.pixels);
+}
+
+void BM_Giflib(benchmark::State& state, const Group& g) {
+  for (auto _ : state)
+    for (const File& f : g.files) {
+      Source source{f.bytes};
+      int error = 0;
+      GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
+      if (!gif || DGifSlurp(gif) != GIF_OK) {
+        state.SkipWithError((f.name + ": giflib cannot read it").c_str());
+        if (gif) DGifCloseFile(gif, &error);
+        return;
+      }
+      benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+      DGifCloseFile(gif, &error);
     }
-    picture.reset();
-  }
-  state.counters["pixels/s"] =
-      benchmark::Counter(static_cast<double>(p.pixels * state.iterations()), benchmark::Counter::kIsRate);
+  SetRate(state, g.pixels);
 }
 
-// What ours cannot go below: the same number of pixels through putpixel alone, row by row.
-void BM_PutPixelAlone(benchmark::State& state, const Picture& p) {
-  RealClock clock;
-  HeadlessHost host(clock);
-  Machine machine(clock, host, ".");
-  machine.screen.mode = DisplayMode::kGraphics;
-  for (auto _ : state) {
-    for (std::int64_t i = 0; i < p.pixels; ++i)
-      machine.gfx.putpixel(static_cast<int>(i % 640), static_cast<int>(i / 640 % 480), static_cast<std::uint8_t>(i));
-  }
-  state.counters["pixels/s"] =
-      benchmark::Counter(static_cast<double>(p.pixels * state.iterations()), benchmark::Counter::kIsRate);
+void BM_Stb(benchmark::State& state, const Group& g) {
+  for (auto _ : state)
+    for (const File& f : g.files) {
+      int w = 0, h = 0, channels = 0;
+      stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(f.bytes.data()),
+                                              static_cast<int>(f.bytes.size()), &w, &h, &channels, 0);
+      if (!pixels) {
+        state.SkipWithError((f.name + ": stb_image cannot read it").c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(pixels);
+      stbi_image_free(pixels);
+    }
+  SetRate(state, g.pixels);
 }
 
-void BM_Giflib(benchmark::State& state, const Picture& p) {
+// One button the way the magazine shows it, and the same file through the peers' own file
+// calls. The rate counts buttons.
+void BM_OursButton(benchmark::State& state, const File& f, const std::filesystem::path& directory) {
+  Reader r(directory);
+  for (auto _ : state)
+    if (!DrawOurs(r, f, state)) return;
+  SetRate(state, 1);
+}
+
+void BM_GiflibButton(benchmark::State& state, const File& f) {
   for (auto _ : state) {
     int error = 0;
-    GifFileType* gif = DGifOpenFileName(p.path.c_str(), &error);
+    GifFileType* gif = DGifOpenFileName(f.path.c_str(), &error);
     if (!gif || DGifSlurp(gif) != GIF_OK) {
-      state.SkipWithError("giflib cannot read the file");
+      state.SkipWithError("giflib cannot read the button");
       if (gif) DGifCloseFile(gif, &error);
       return;
     }
     benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
     DGifCloseFile(gif, &error);
   }
-  state.counters["pixels/s"] =
-      benchmark::Counter(static_cast<double>(p.pixels * state.iterations()), benchmark::Counter::kIsRate);
+  SetRate(state, 1);
 }
 
-// Prints the table as usual, and after it ours / giflib for every file.
+void BM_StbButton(benchmark::State& state, const File& f) {
+  for (auto _ : state) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(f.path.c_str(), &w, &h, &channels, 0);
+    if (!pixels) {
+      state.SkipWithError("stb_image cannot read the button");
+      return;
+    }
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+  }
+  SetRate(state, 1);
+}
+
+// The file layer's part of ours: opening the button by its DOS name and closing it again.
+void BM_FilesOpen(benchmark::State& state, const File& f, const std::filesystem::path& directory) {
+  Files files(directory);
+  for (auto _ : state) {
+    DosFile file;
+    if (files.TryOpen(f.name, DosFile::Mode::kReadWrite, file) != 0) {
+      state.SkipWithError("the file layer cannot open the button");
+      return;
+    }
+  }
+  SetRate(state, 1);
+}
+
+// Prints the table as usual, and after it ours against each peer for every group.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the file; without, its one run.
+    // With repetitions the median stands for the group; without, its one run.
     for (const Run& run : runs) {
-      const auto it = run.counters.find("pixels/s");
+      const auto it = run.counters.find("rate");
       if (run.error_occurred || it == run.counters.end()) continue;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       rates_[run.run_name.function_name] = it->second.value;
@@ -145,20 +258,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "Mpixel/s", "ours", "giflib", "stb_image", "/giflib", "/stb");
     for (const auto& [name, ours] : rates_) {
-      if (name.rfind("ours/", 0) != 0) continue;
-      const std::string file = name.substr(5);
-      const auto giflib = rates_.find("giflib/" + file);
-      if (giflib == rates_.end()) continue;
-      const auto alone = rates_.find("putpixel/" + file);
-      std::printf("%-32s ours %6.1f Mpixel/s, giflib %6.1f Mpixel/s: ratio %.2f", file.c_str(), ours / 1e6,
-                  giflib->second / 1e6, ours / giflib->second);
-      if (alone != rates_.end()) std::printf(" (putpixel alone %.1f Mpixel/s)", alone->second / 1e6);
-      std::printf("\n");
+      if (name.rfind("ours/", 0) != 0 || name == "ours/button18x18") continue;
+      const std::string group = name.substr(5);
+      const double giflib = Rate("giflib/" + group), stb = Rate("stb/" + group);
+      std::printf("%-22s %12.1f %12.1f %12.1f %10.2f %10.2f\n", group.c_str(), ours / 1e6, giflib / 1e6, stb / 1e6,
+                  giflib > 0 ? ours / giflib : 0.0, stb > 0 ? ours / stb : 0.0);
+    }
+    const double ours = Rate("ours/button18x18"), giflib = Rate("giflib/button18x18"), stb = Rate("stb/button18x18");
+    const double open = Rate("files-open/button18x18");
+    if (ours > 0 && giflib > 0 && stb > 0) {
+      std::printf("\n%-22s %12s %12s %12s %10s %10s\n", "us per button", "ours", "giflib", "stb_image", "/giflib", "/stb");
+      std::printf("%-22s %12.2f %12.2f %12.2f %10.2f %10.2f\n", "button18x18", 1e6 / ours, 1e6 / giflib, 1e6 / stb,
+                  ours / giflib, ours / stb);
+      if (open > 0)
+        std::printf("%-22s %12.2f   (the file layer's open and close, inside ours)\n", "  of which files", 1e6 / open);
     }
   }
 
  private:
+  double Rate(const std::string& name) const {
+    const auto it = rates_.find(name);
+    return it == rates_.end() ? 0.0 : it->second;
+  }
   std::map<std::string, double> rates_;
 };
 
@@ -172,26 +295,62 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path scratch = pattern;
 
-  std::vector<zv::Picture> pictures;
-  const auto photo = scratch / "photo.gif";
-  std::ofstream(photo, std::ios::binary) << zv::PhotoLikeGif();
-  pictures.push_back({"photo640x480", photo, zv::FirstImagePixels(photo)});
+  // Every file goes into the scratch directory under a name of its own.
+  int made = 0;
+  const auto add = [&](zv::Group& group, std::string bytes) {
+    zv::File file{"g" + std::to_string(made++) + ".gif", {}, std::move(bytes)};
+    file.path = scratch / file.name;
+    if (!zv::ReadSize(file)) return;  // not a picture giflib can read
+    std::ofstream(file.path, std::ios::binary) << file.bytes;
+    group.pixels += static_cast<std::int64_t>(file.width) * file.height;
+    group.files.push_back(std::move(file));
+  };
 
-  // The issue's pictures, where the source tree has them.
+  std::vector<zv::Group> groups;
+  zv::Group full{"issue-full-size", {}}, small{"issue-small", {}};
   const auto issue = std::filesystem::path(__FILE__).parent_path().parent_path() / "issue";
   std::error_code ec;
+  std::vector<std::filesystem::path> issueFiles;
   if (std::filesystem::is_directory(issue, ec))
     for (const auto& entry : std::filesystem::recursive_directory_iterator(issue, ec)) {
       std::string extension = entry.path().extension().string();
       for (auto& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      if (extension == ".gif") pictures.push_back({entry.path().filename().string(), entry.path(), zv::FirstImagePixels(entry.path())});
+      if (extension == ".gif") issueFiles.push_back(entry.path());
     }
+  std::sort(issueFiles.begin(), issueFiles.end());
+  zv::File button;
+  for (const auto& path : issueFiles) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    zv::Group probe;
+    add(probe, std::move(bytes));
+    if (probe.files.empty()) continue;
+    zv::File& f = probe.files.front();
+    if (f.width == 18 && f.height == 18 && button.name.empty()) button = f;
+    zv::Group& into = f.width >= 600 ? full : small;
+    into.pixels += probe.pixels;
+    into.files.push_back(std::move(f));
+  }
+  for (zv::Group* g : {&full, &small})
+    if (!g->files.empty()) groups.push_back(std::move(*g));
+  for (const auto& [label, pattern, interlaced] :
+       {std::tuple{"noise640x480", zv::Pattern::kNoise, false}, {"photo640x480", zv::Pattern::kPhoto, false},
+        {"flat640x480", zv::Pattern::kFlat, false}, {"interlaced640x480", zv::Pattern::kPhoto, true}}) {
+    zv::Group g{label, {}};
+    add(g, zv::MakeGif(pattern, interlaced));
+    groups.push_back(std::move(g));
+  }
 
-  for (const auto& p : pictures) {
-    if (p.pixels == 0) continue;  // not a picture giflib can read
-    benchmark::RegisterBenchmark(("ours/" + p.label).c_str(), zv::BM_Ours, p);
-    benchmark::RegisterBenchmark(("giflib/" + p.label).c_str(), zv::BM_Giflib, p);
-    benchmark::RegisterBenchmark(("putpixel/" + p.label).c_str(), zv::BM_PutPixelAlone, p);
+  for (const auto& g : groups) {
+    benchmark::RegisterBenchmark(("ours/" + g.label).c_str(), zv::BM_Ours, g, scratch);
+    benchmark::RegisterBenchmark(("giflib/" + g.label).c_str(), zv::BM_Giflib, g);
+    benchmark::RegisterBenchmark(("stb/" + g.label).c_str(), zv::BM_Stb, g);
+  }
+  if (!button.name.empty()) {
+    benchmark::RegisterBenchmark("ours/button18x18", zv::BM_OursButton, button, scratch);
+    benchmark::RegisterBenchmark("giflib/button18x18", zv::BM_GiflibButton, button);
+    benchmark::RegisterBenchmark("stb/button18x18", zv::BM_StbButton, button);
+    benchmark::RegisterBenchmark("files-open/button18x18", zv::BM_FilesOpen, button, scratch);
   }
 
   zv::RatioReporter reporter;

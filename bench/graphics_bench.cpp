@@ -1,12 +1,10 @@
-// Drawing throughput in instant mode, and the cost of showing one frame in the window at 2x.
-// Run under a display (for example xvfb-run) for the present figure.
+// Drawing throughput in instant mode.
 
 #include <benchmark/benchmark.h>
 
 #include "platform/video/bgi_driver.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/host/sdl_host.h"
 
 namespace zv {
 namespace {
@@ -46,23 +44,6 @@ void BM_PutPixel(benchmark::State& state) {
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PutPixel);
-
-void BM_PresentAt2x(benchmark::State& state) {
-  RealClock clock;
-  std::string error;
-  auto host = SdlHost::Create(clock, ".", error);
-  if (!host) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  Screen screen;
-  screen.mode = DisplayMode::kGraphics;
-  screen.palette = StandardVgaPalette();
-  for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = static_cast<std::uint8_t>(i * 31);
-  const PortState ports;
-  for (auto _ : state) host->Present(screen, ports);
-}
-BENCHMARK(BM_PresentAt2x)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zv

@@ -1,13 +1,16 @@
 // The sound kit's cost: CPU time to mix one second of a 16-channel S3M and two effect samples
-// at 44100 Hz, 16-bit stereo (the "core%" counter is the share of one core that playing takes),
-// and the host output's buffer, the latency of a sound the program starts.
+// at 44100 Hz, 16-bit stereo (the "core%" counter is the share of one core that playing takes)
+// against libxmp rendering the same module alone, and the host output's buffer, the latency of
+// a sound the program starts.
 //
 // The module and the samples are written by the project's own module writer: zvtrack next to
 // this benchmark in the build tree (tools/zvtrack/zvtrack), or the one ZV_ZVTRACK names.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <xmp.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +102,32 @@ void BM_MixSecondOf16ChannelS3mAndTwoEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_MixSecondOf16ChannelS3mAndTwoEffects)->Unit(benchmark::kMillisecond);
 
+// The peer: libxmp playing the same module into a buffer, as fast as it can.
+void BM_LibxmpAloneSecondOf16ChannelS3m(benchmark::State& state) {
+  const fs::path& dir = Files();
+  if (dir.empty()) return state.SkipWithError(("cannot run " + Zvtrack().string()).c_str());
+  xmp_context xmp = xmp_create_context();
+  if (xmp_load_module(xmp, (dir / "s3m16ch.s3m").c_str()) != 0 || xmp_start_player(xmp, 44100, 0) != 0) {
+    xmp_free_context(xmp);
+    return state.SkipWithError("libxmp does not play the 16-channel S3M");
+  }
+  constexpr unsigned kFrames = 512;
+  std::vector<std::int16_t> buffer(kFrames * 2);
+  double cpuSeconds = 0;
+  for (auto _ : state) {
+    const double start = ThreadCpuSeconds();
+    for (unsigned done = 0; done < 44100; done += kFrames)
+      xmp_play_buffer(xmp, buffer.data(), static_cast<int>(buffer.size() * sizeof buffer[0]), 0);
+    benchmark::DoNotOptimize(buffer.data());
+    cpuSeconds += ThreadCpuSeconds() - start;
+  }
+  state.counters["core%"] = benchmark::Counter(100.0 * cpuSeconds, benchmark::Counter::kAvgIterations);
+  xmp_end_player(xmp);
+  xmp_release_module(xmp);
+  xmp_free_context(xmp);
+}
+BENCHMARK(BM_LibxmpAloneSecondOf16ChannelS3m)->Unit(benchmark::kMillisecond);
+
 // The host output at the mixing rates of the setup: the buffer it plays is the latency.
 void BM_HostOutputBuffer(benchmark::State& state) {
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -119,6 +148,35 @@ void BM_HostOutputBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_HostOutputBuffer)->Arg(8000)->Arg(22050)->Arg(44100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Prints the kit's cost over libxmp's alone (medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto it = run.counters.find("core%");
+      if (run.error_occurred || it == run.counters.end()) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      (run.run_name.function_name.find("Libxmp") != std::string::npos ? libxmp_ : kit_) = it->second.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (kit_ > 0 && libxmp_ > 0)
+      std::printf("mixing a second: the kit %.3f %% of a core, libxmp alone %.3f %%: ratio %.2f\n", kit_, libxmp_,
+                  kit_ / libxmp_);
+  }
+
+ private:
+  double kit_ = 0, libxmp_ = 0;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.Select(item);
 
   const auto expected = PlainReading(store, offset);
-  const int code = r.Run([&] { zv::LoadArticle(r.zv, "zedo#1.exe"); });
+  const int code = r.Run([&] { zv::LoadArticle(r.zv); });
   if (!expected) {
     if (code != 100) __builtin_trap();
     return 0;

@@ -12,6 +12,7 @@
 #include "content/catalogue.h"
 #include "content/number.h"
 #include "content/page_render.h"
+#include "core/exits.h"
 #include "fuzz_reader.h"
 
 namespace {
@@ -58,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static zv::Catalogue expected;
   // Behind the entry the program file goes on with the store (empty here) and a picture.
   const Reading reading = PlainReading(text + "GIF87a", expected);
-  const int code = r.Run([&] { zv::LoadCatalogue(r.zv, "zedo#1.exe"); });
+  const int code = r.Run([&] { zv::LoadCatalogue(r.zv); });
   if (reading != Reading::kRead) {
-    if (code != (reading == Reading::kBadRecord ? 0 : 100)) __builtin_trap();
+    if (code != (reading == Reading::kBadRecord ? zv::kFailedExit : 100)) __builtin_trap();
     return 0;
   }
   const zv::Catalogue& c = r.zv.catalogue;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = r.Run([&] { handle = zv::LoadEffect(r.zv, "FUZZ.VOC"); });
   if (code != -1) {
     // Too large for the kit: its message, and the sound closed, so the next input starts anew.
-    if (size <= 65519 || code != 0) __builtin_trap();
+    if (size <= 65519 || code != zv::kFailedExit) __builtin_trap();
     reader.Renew();
     return 0;
   }

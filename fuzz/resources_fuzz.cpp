@@ -1,12 +1,14 @@
-// Any bytes as the program file, with a container of up to six entries of any size behind it
-// and the resource files in any state (missing, whole, of another size or content, read-only,
-// named in another case, a directory in their place): when a file is missing or of another size
-// the resource phase copies every file out of the program file, and each then holds exactly its
-// entry's bytes, one file per name; when the container starts before the program file does, it
-// stops with error 100, and where a file cannot be replaced with the DOS error of that.
+// Any bytes as the program file, with a container of up to six entries of any size behind it,
+// checksums that may not match, and the resource files in any state (missing, whole, of
+// another size or content, read-only, named in another case, a directory in their place): a
+// program file too short for its container, or an entry that fails its checksum, stops the run
+// before anything is written; otherwise, when any file is missing or differs, the resource
+// phase copies every file out of the program file and each then holds exactly its entry's
+// bytes, one file per name, until a file that cannot be replaced stops it with error 5, that
+// file and those behind it as they were. No temporary file is left behind.
 //
 // An input is: the number of entries (1 + first byte % 6), two bytes per entry (its size, and
-// the state of its file), then the program file.
+// the state of its file, whose top bit spoils the entry's checksum), then the program file.
 
 #include <sys/stat.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exits.h"
 #include "core/resources.h"
 #include "fuzz_reader.h"
 
@@ -35,7 +38,7 @@ std::string Lower(std::string name) {
 
 void Clear(const fs::path& dir) {
   for (const char* name : kNames)
-    for (const std::string& n : {std::string(name), Lower(name)}) {
+    for (const std::string& n : {std::string(name), Lower(name), std::string(name) + ".tmp~"}) {
       std::error_code ec;
       fs::permissions(dir / n, fs::perms::owner_all, ec);
       fs::remove_all(dir / n, ec);
@@ -65,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::vector<zv::ResourceEntry> entries;
   entries.clear();
   std::vector<State> states;
+  bool spoilt = false;
   for (std::size_t k = 0; k < n; ++k) {
     states.push_back(static_cast<State>(data[2 + 2 * k] % 8));
     entries.push_back({states[k] == kInPlace ? "" : kNames[k], data[1 + 2 * k]});
@@ -74,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rd.programFilePath = (dir / "zedo#1.exe").string();
   rd.programFileSize = static_cast<std::int32_t>(program.size());
   rd.entries = entries;
+  const bool tooShort = rd.TailSize(0) > rd.programFileSize;
 
   // The entry's bytes, for the files said to be whole; zeros where it starts before the file.
   std::vector<std::string> slices;
@@ -81,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t at = rd.EntryOffset(static_cast<int>(k + 1)), length = entries[k].size;
     slices.push_back(at >= 0 ? program.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length))
                              : std::string(static_cast<std::size_t>(length), '\0'));
+    const bool spoil = data[2 + 2 * k] & 0x80;
+    spoilt |= spoil;
+    entries[k].crc = zv::EntryChecksum(std::span(reinterpret_cast<const std::uint8_t*>(slices[k].data()), slices[k].size())) ^ spoil;
     const std::string name = kNames[k];
     switch (states[k]) {
       case kMissing: case kInPlace: break;
@@ -96,33 +104,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool both = false;
   for (std::size_t k = 0; k < n; ++k) before.push_back(Contents(dir, kNames[k], both));
 
+  // A file matches when it can be opened for writing and holds the entry's bytes by their
+  // checksum; the copy is needed when a named one does not.
   bool needed = false;
-  if (r.Run([&] { needed = zv::CheckResourceFiles(r.zv); }) != -1) __builtin_trap();
-  // Missing, of another size, read-only or not a file: the copy is needed, and only then.
-  bool expectNeeded = false;
   for (std::size_t k = 0; k < n; ++k)
-    expectNeeded |= states[k] == kMissing || states[k] == kOtherSize || states[k] == kReadOnly ||
-                    states[k] == kDirectory;
-  if (needed != expectNeeded) __builtin_trap();
+    needed |= states[k] != kInPlace &&
+              !(states[k] != kReadOnly && before[k] == slices[k] && !(data[2 + 2 * k] & 0x80));
+  if (r.Run([&] {
+        if (zv::CheckResourceFiles(r.zv) != needed) __builtin_trap();
+      }) != -1)
+    __builtin_trap();
 
-  // The first entry copied out that cannot be: its code ends the phase.
+  // The first file that cannot be replaced ends the copy with its code.
   int expectCode = -1;
   std::size_t copied = n;
-  for (std::size_t k = 0; needed && k < n && expectCode == -1; ++k) {
-    if (states[k] == kInPlace) continue;
-    // The program file is read from the entry's start before its file is made.
-    if (states[k] == kReadOnly || states[k] == kDirectory) expectCode = 5;
-    if (rd.EntryOffset(static_cast<int>(k + 1)) < 0) expectCode = 100;
-    if (expectCode != -1) copied = k;
+  if (tooShort || (needed && spoilt)) {
+    expectCode = zv::kFailedExit, copied = 0;
+  } else if (needed) {
+    for (std::size_t k = 0; k < n && expectCode == -1; ++k)
+      if (states[k] == kReadOnly || states[k] == kDirectory) expectCode = 5, copied = k;
+  } else {
+    copied = 0;
   }
-  const int code = r.Run([&] { zv::RunResourcePhase(r.zv); });
-  if (code != expectCode) __builtin_trap();
+  if (r.Run([&] { zv::RunResourcePhase(r.zv); }) != expectCode) __builtin_trap();
   for (std::size_t k = 0; k < n; ++k) {
     const auto now = Contents(dir, kNames[k], both);
-    if (both) __builtin_trap();
-    if (!needed || states[k] == kInPlace || k >= copied) {
+    if (both || fs::exists(dir / (std::string(kNames[k]) + ".tmp~"))) __builtin_trap();
+    if (states[k] == kInPlace || k >= copied) {
       if (now != before[k]) __builtin_trap();
-    } else if (k < copied && now != slices[k]) {
+    } else if (now != slices[k]) {
       __builtin_trap();
     }
   }

@@ -3,10 +3,10 @@
 set -eu
 
 packages="cmake g++ make pkg-config clang
-libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libsodium-dev
+libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libgif-dev libstb-dev libx11-dev libsodium-dev
 googletest libgtest-dev libbenchmark-dev
 console-setup-linux hershey-fonts-data
-xvfb xdotool sox"
+xvfb xdotool x11-utils sox imagemagick"
 
 missing=""
 for p in $packages; do

@@ -36,7 +36,7 @@ void FillSectionPictures(Zv& zv) {
     zv.sectionPictures[slot] = std::string(kSectionPictures[slot]);
 }
 
-int StartUpAndRun(Zv& zv) {
+void StartUpToMenu(Zv& zv) {
   Machine& m = zv.m;
   // The resource files first: whatever is missing or damaged is copied out of the program.
   if (!zv.resources.entries.empty()) MeasureProgramFile(zv);
@@ -52,7 +52,7 @@ int StartUpAndRun(Zv& zv) {
   StartGraphics(zv);
   ShowLoadingScreen(zv);
   zv.state.progress = 0;
-  LoadCatalogue(zv, kProgramFileName);
+  LoadCatalogue(zv);
   zv.state.progress = 0;
   FillSectionPictures(zv);
   // The background, whose colour table is the palette of the whole main phase.
@@ -72,6 +72,11 @@ int StartUpAndRun(Zv& zv) {
   UseArea(m.gfx, area::kWholeScreen);
   DrawSoundBars(zv);
   UseArea(m.gfx, area::kMenuList);
+}
+
+int StartUpAndRun(Zv& zv) {
+  Machine& m = zv.m;
+  StartUpToMenu(zv);
   RunMainMenu(zv);
   // The normal way out: the animation, the closing screen, then text mode clears it, the
   // sound is shut down and a moment passes.

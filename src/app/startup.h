@@ -10,6 +10,8 @@ int RunProgram(Zv& zv);
 
 // The start-up sequence through the main menu and the normal exit order; returns 0.
 int StartUpAndRun(Zv& zv);
+// The start-up sequence up to the main menu's first page.
+void StartUpToMenu(Zv& zv);
 
 // The first argument "-n", exactly, skips the intro.
 bool IntroSkipped(const Zv& zv);

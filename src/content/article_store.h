@@ -8,7 +8,8 @@
 
 namespace zv {
 
-// Reads the current item's text out of the named program file into the line buffer.
-void LoadArticle(Zv& zv, std::string_view fileName);
+// Reads the current item's text out of the program file (zv.resources.programFilePath) into
+// the line buffer.
+void LoadArticle(Zv& zv);
 
 }  // namespace zv

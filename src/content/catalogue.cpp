@@ -93,27 +93,28 @@ void AdvanceProgress(Zv& zv, std::uint8_t n) {
   zv.state.progress = static_cast<std::uint16_t>(zv.state.progress + n);
 }
 
-void LoadCatalogue(Zv& zv, std::string_view fileName) {
+void LoadCatalogue(Zv& zv) {
   DosFile file;
-  if (zv.m.files.TryOpen(fileName, DosFile::Mode::kRead, file) != 0)
-    FatalMessage(zv, std::string(fileName) + std::string("file-t nem tudtam megnyitni."_cp));
+  if (Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, file) != 0)
+    FatalMessage(zv, std::string(kProgramFileName) + std::string("file-t nem tudtam megnyitni."_cp));
   file.Seek(zv.resources.EntryOffset(2));
+  BufferedReader in(file);
   Catalogue& c = zv.catalogue;
   for (int n = 1; n <= Catalogue::kEntries; ++n) {
     std::string title;
-    for (std::size_t i = 0; i < Catalogue::kTitleLength; ++i) title.push_back(static_cast<char>(file.ReadByte()));
+    for (std::size_t i = 0; i < Catalogue::kTitleLength; ++i) title.push_back(static_cast<char>(in.ReadByte()));
     c.titles[n] = title;
     std::uint8_t last = 0;
-    for (int i = 0; i < 12; ++i) last = file.ReadByte();
+    for (int i = 0; i < 12; ++i) last = in.ReadByte();
     if (last != '"') FatalMessage(zv, "Súlyos hiba!"_cp);
-    c.kinds[n] = static_cast<ItemKind>(file.ReadByte());
+    c.kinds[n] = static_cast<ItemKind>(in.ReadByte());
     std::string number;
-    for (std::uint8_t b = file.ReadByte(); b != '"'; b = file.ReadByte())
+    for (std::uint8_t b = in.ReadByte(); b != '"'; b = in.ReadByte())
       if (b != ' ') number.push_back(static_cast<char>(b));
     const auto value = ConvertNumber(number);
     if (!value) FatalMessage(zv, "Súlyos hiba!"_cp);
     c.numbers[n] = static_cast<std::int16_t>(*value & 0xFFFF);
-    file.ReadByte(), file.ReadByte();
+    in.ReadByte(), in.ReadByte();
     AdvanceProgress(zv, 3);
   }
   AdvanceProgress(zv, 34);

@@ -10,7 +10,9 @@
 namespace zv {
 
 void ShowLoadingScreen(Zv& zv);
-void LoadCatalogue(Zv& zv, std::string_view fileName);
+// Reads the catalogue out of the program file (zv.resources.programFilePath, the file the
+// resources are copied from).
+void LoadCatalogue(Zv& zv);
 // Draws the next n + 1 columns of the progress line (the last one again next time).
 void AdvanceProgress(Zv& zv, std::uint8_t n);
 

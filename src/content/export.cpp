@@ -74,7 +74,7 @@ void ExportArticle(Zv& zv) {
   const ImageBlock icon = SaveBox(g, icon::kExport);
   ShowPicture(zv, "ment.gif", false, icon::kExport.x1, icon::kExport.y1, false);
 
-  LoadArticle(zv, kProgramFileName);
+  LoadArticle(zv);
   const std::string text = ExportText(zv, item);
   // All at once through a temporary file: a write that fails leaves the older copy whole.
   zv.m.files.ReplaceWhole("cikk-" + std::to_string(item) + ".zv",

@@ -9,13 +9,13 @@ void CloseSoundSystem(Zv& zv) { zv.m.kit.CloseSoundSystem(); }
 void FatalError(Zv& zv, std::string_view text) {
   zv.m.console.WriteLine(std::string("Error: ") + std::string(text));
   CloseSoundSystem(zv);
-  throw ProgramExit{0};
+  throw ProgramExit{kFailedExit};
 }
 
 void FatalMessage(Zv& zv, std::string_view text) {
   zv.m.console.WriteLine(text);
   CloseSoundSystem(zv);
-  throw ProgramExit{0};
+  throw ProgramExit{kFailedExit};
 }
 
 int RunGuarded(Zv& zv, const std::function<int()>& body) {
@@ -27,6 +27,7 @@ int RunGuarded(Zv& zv, const std::function<int()>& body) {
     CloseSoundSystem(zv);
     if (zv.m.console.wherex() != 1) zv.m.console.WriteLine();
     zv.m.console.WriteLine("Runtime error " + std::to_string(e.code) + " at " + e.location);
+    if (!e.detail.empty()) zv.m.Diagnose(std::string(kProgramFileName) + ": " + e.detail);
     return e.code;
   } catch (const HostQuit&) {
     // The window was closed where the program has no way out of its own.

@@ -1,10 +1,11 @@
 #pragma once
 // The resource container: the issue's 50 entries laid end to end behind the program image.
-// The file holds no directory of its own; the sizes are compiled in, and every entry is found
-// by counting back from the end of the program file.
+// The file holds no directory of its own; the sizes and checksums are compiled in, and every
+// entry is found by counting back from the end of the program file.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,14 +16,19 @@ namespace zv {
 
 struct Zv;
 
-// The program file, under its fixed name in the current directory: the catalogue and the
-// articles are read out of it.
+// The program's own name, as its messages give it. The program file itself is found by its
+// path (ResourceDirectory::programFilePath), whatever it is called and wherever it was
+// started from.
 inline constexpr std::string_view kProgramFileName = "zedo#1.exe";
 
 struct ResourceEntry {
   std::string_view name;  // empty for the catalogue and the article store, read in place
   std::int32_t size = 0;
+  std::uint32_t crc = 0;  // zlib's crc32 of the entry's bytes
 };
+
+// The checksum the directory carries for an entry's bytes.
+std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes);
 
 // The directory of the issue this program carries and its code word's hash, written by zvpack.
 std::span<const ResourceEntry> IssueResourceDirectory();
@@ -45,10 +51,15 @@ struct ResourceDirectory {
 void MeasureProgramFile(Zv& zv);
 
 // The first thing a run does: checks every resource file in container order and, when any is
-// missing or of another size, copies all of them out of the program file.
+// missing, of another size or of other bytes, copies all of them out of the program file.
+// Before the first file is written, the program file is checked against the directory's
+// sizes and checksums and the current directory for being writable; either failing is one
+// message on the console and one on the diagnostics, and nothing is written.
 void RunResourcePhase(Zv& zv);
-// True when some resource file is missing, unopenable or of another size.
+// True when some resource file is missing, unopenable, of another size or of other bytes.
 bool CheckResourceFiles(Zv& zv);
+// Copies entry k out of the program file into the file `name`, with its progress on the
+// console. The file is put in place whole or not at all.
 void ExtractEntry(Zv& zv, std::string_view name, int k);
 
 }  // namespace zv

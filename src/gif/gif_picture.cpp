@@ -1,6 +1,8 @@
 #include "gif/gif_picture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 namespace zv {
@@ -16,6 +18,18 @@ constexpr std::size_t kMaxNameLength = 255;
 constexpr int kStripLeft = 220, kStripTop = 180, kStripBottom = 190, kStripDoubleUntil = 270;
 
 std::uint16_t Word(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+
+// Eight bytes as a number with the first byte lowest, and back.
+std::uint64_t Load64(const std::uint8_t* bytes) {
+  std::uint64_t v;
+  std::memcpy(&v, bytes, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+void Store64(std::uint8_t* bytes, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(bytes, &v, sizeof v);
+}
 
 }  // namespace
 
@@ -117,6 +131,10 @@ void GifPicture::draw() {
   // A row that does not fit the row buffer cannot be collected: the picture is refused whole.
   if (imageWidth_ > kRowBufferSize) return;
   if (applyPalette_) ApplyPalette();
+  // Rows of the picture are drawn wherever they fall, as putpixel would have drawn each of
+  // their pixels; rows of surplus data below it only while they can still reach the screen.
+  const ViewportSettings view = gfx_.getviewsettings();
+  lastRow_ = (view.clip ? view.bottom : Screen::kHeight - 1) - view.top;
   if (StartCodeStream()) Decode();
 }
 
@@ -152,7 +170,8 @@ bool GifPicture::StartCodeStream() {
   codeSize_ = minimumCodeSize_ + 1;
   clearCode_ = static_cast<std::uint16_t>(1 << minimumCodeSize_);
   endCode_ = clearCode_ + 1;
-  bytesLeft_ = 0;
+  dataEnd_ = 0;
+  blocksEnded_ = false;
   currentRow_ = 0;
   // Every picture of the magazine begins with a clear code, which sets up the dictionary. A
   // stream that begins without one is read as if it had one in front: the dictionary starts
@@ -160,131 +179,121 @@ bool GifPicture::StartCodeStream() {
   // clear code.
   nextCode_ = endCode_ + 1;
   codeLimit_ = static_cast<std::uint16_t>(1 << codeSize_);
-  // Literals are strings of one; so, until they are made, are the entries a code above the
-  // next free code may reach.
-  length_.fill(1);
+  // The literals never change; a literal above 255 (code sizes 9 to 11) draws its low 8 bits.
+  for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = {i & 0xFF, 0, 1};
   return true;
 }
 
-void GifPicture::ReadDataBlock() {
+void GifPicture::ReadBlock() {
   const std::uint8_t length = stream_.ReadByte();
-  if (stream_.ok() && length > 0) {
-    block_[0] = length;
-    stream_.Read(std::span(block_.data() + 1, length));
-  }
-  // A failed read or an empty block ends the code stream: decoding stops rather than read on.
+  if (stream_.ok() && length > 0) stream_.Read(std::span(&data_[dataEnd_], length));
+  // A failed read or the empty block ends the code stream. A block the file cannot give whole
+  // gives none of its bytes.
   if (!stream_.ok()) {
-    status_ = GifStatus::kStreamFailed;
-    dataEnded_ = true;
+    blocksEnded_ = true;
+    endStatus_ = GifStatus::kStreamFailed;
   } else if (length == 0) {
-    status_ = GifStatus::kDataEnded;
-    dataEnded_ = true;
+    blocksEnded_ = true;
+    endStatus_ = GifStatus::kDataEnded;
+  } else {
+    dataEnd_ += length;
   }
-  blockIndex_ = 1;
-  bytesLeft_ = dataEnded_ ? 0 : length;
 }
 
-// The decoder's inner loop keeps its state in locals: the row buffer's byte stores could
-// otherwise alias every field and force them back to memory at each pixel.
+// Moves the unread bytes to the front of the buffer and reads blocks behind them while a
+// whole block fits; gives where `bit` is now. kNoCode when a code of `codeSize` bits is still
+// not there: the code stream has ended, and its status is recorded now that a code needed
+// the bits.
+std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
+  const std::size_t spent = bit / 8;
+  std::memmove(data_.data(), &data_[spent], dataEnd_ - spent);
+  dataEnd_ -= spent;
+  bit %= 8;
+  while (!blocksEnded_ && dataEnd_ + 255 <= kDataSize) ReadBlock();
+  Store64(&data_[dataEnd_], 0);  // what a load beyond the data sees
+  if (bit + codeSize <= dataEnd_ * 8) return bit;
+  status_ = endStatus_;
+  return kNoCode;
+}
+
+// The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
+// function: the row buffer's stores could otherwise alias all of them and force them back to
+// memory at each string.
 void GifPicture::Decode() {
   const unsigned clear = clearCode_, end = endCode_;
-  const int width = imageWidth_;
-  int codeSize = codeSize_;
+  const std::size_t width = imageWidth_;
+  unsigned codeSize = codeSize_;
   unsigned next = nextCode_, limit = codeLimit_;
+  Entry* const entries = entries_.data();
+  std::uint8_t* const out = row_.data();
 
-  // Codes are read least significant bit first. Bytes of the current block are taken ahead
-  // into `bits`; the next block is read only when a code needs bits and this one is spent.
-  std::uint64_t bits = 0;
-  int count = 0;
-  const std::uint8_t* in = &block_[static_cast<std::size_t>(blockIndex_)];
-  int left = bytesLeft_;
-  bool ended = false;
-  const auto readCode = [&]() -> unsigned {
-    while (count < codeSize) {
-      if (left <= 0) {
-        ReadDataBlock();
-        if (dataEnded_) {
-          ended = true;
-          return end;
-        }
-        in = &block_[1];
-        left = bytesLeft_;
-      }
-      do {
-        bits |= static_cast<std::uint64_t>(*in++) << count;
-        count += 8;
-      } while (--left > 0 && count <= 56);
+  // Codes are read least significant bit first, each with one 64-bit load at its first byte.
+  std::size_t bit = 0, bitEnd = 0;  // the next bit of the buffer, and the end of its bits
+  const std::uint8_t* const data = data_.data();
+  const auto readCode = [&](unsigned& code) -> bool {
+    if (bit + codeSize > bitEnd) {
+      bit = ReadBlocks(bit, codeSize);
+      if (bit == kNoCode) return false;
+      bitEnd = dataEnd_ * 8;
     }
-    const auto code = static_cast<unsigned>(bits & ((1u << codeSize) - 1));
-    bits >>= codeSize;
-    count -= codeSize;
-    return code;
+    code = static_cast<unsigned>(Load64(&data[bit / 8]) >> (bit % 8)) & ((1u << codeSize) - 1);
+    bit += codeSize;
+    return true;
   };
 
-  // The row being collected; a full row is drawn at once.
-  int position = 0;
-  const auto put = [&](std::uint8_t pixel) {
-    if (width == 0) return;  // rows of no pixels: nothing to collect
-    row_[static_cast<std::size_t>(position++)] = pixel;
-    if (position == width) {
-      DrawRow();
-      position = 0;
+  // The row being collected: `filled` bytes of it so far. Full rows are drawn at once; once
+  // no row can reach the screen any more, the codes are still followed to the end, for the
+  // status, but nothing more is put out. Rows of no pixels give nothing to collect.
+  std::size_t filled = 0;
+  bool drawing = width > 0 && (imageHeight_ > 0 || y_ <= lastRow_);
+  const auto putRows = [&] {
+    std::size_t start = 0;
+    while (drawing && filled - start >= width) {
+      drawing = DrawRow(&out[start]);
+      start += width;
     }
+    std::memmove(out, &out[start], filled - start);
+    filled -= start;
   };
-  // Puts the string of a code and gives its first character. The chain is followed as many
-  // steps as the string is long, so an entry of no known content (reached only by a code
-  // above the next free code) gives pixels of no meaning but never leads out of the tables.
-  const auto putString = [&](unsigned code) -> std::uint8_t {
-    const int length = length_[code];
-    std::uint8_t* out = width - position >= length ? &row_[static_cast<std::size_t>(position)] : stack_.data();
-    for (int i = length - 1; i > 0; --i) {
-      out[i] = suffix_[code];
-      code = prefix_[code];
-    }
-    out[0] = static_cast<std::uint8_t>(code);
-    if (out != stack_.data()) {
-      position += length;
-      if (position == width) {
-        DrawRow();
-        position = 0;
-      }
-    } else {
-      for (int i = 0; i < length; ++i) put(stack_[static_cast<std::size_t>(i)]);
-    }
-    return out[0];
+  // The entry that is `e` (of code `code`) with one more character.
+  const auto extend = [](const Entry& e, unsigned code, std::uint8_t character) -> Entry {
+    const unsigned used = e.length % 8;  // characters of its last piece; 0: the piece is full
+    const auto length = static_cast<std::uint16_t>(e.length + 1);
+    if (used != 0) return {e.tail | std::uint64_t{character} << (8 * used), e.prefix, length};
+    return {character, static_cast<std::uint16_t>(code), length};
   };
-  // Growth follows every new entry, never a clear code. A full dictionary takes no more
-  // entries until the next clear code.
-  const auto addEntry = [&](std::uint8_t first, unsigned prefix) {
-    if (next < kDictionarySize) {
-      suffix_[next] = first;
-      prefix_[next] = static_cast<std::uint16_t>(prefix);
-      length_[next] = static_cast<std::uint16_t>(std::min(length_[prefix] + 1, kDictionarySize));
-      ++next;
+  // Writes an entry's string at the row's end and gives its first character: the last piece
+  // first, then the whole pieces before it. Each store writes 8 bytes; past the string's end
+  // they land in room that the next string overwrites.
+  const auto putString = [&](const Entry& e) -> std::uint8_t {
+    const std::size_t n = e.length;
+    std::uint8_t* piece = &out[filled + n - ((n - 1) % 8 + 1)];
+    std::uint64_t value = e.tail;
+    Store64(piece, value);
+    for (unsigned k = e.prefix; piece != &out[filled]; k = entries[k].prefix) {
+      piece -= 8;
+      value = entries[k].tail;
+      Store64(piece, value);
     }
-    if (next >= limit) {
-      if (codeSize < kMaxCodeSize) {
-        limit *= 2;
-        ++codeSize;
-      } else {
-        status_ = GifStatus::kDictionaryFull;
-      }
-    }
+    return static_cast<std::uint8_t>(value);
   };
 
+  // The previous code, its entry and its first character: the next entry is made from them.
   unsigned oldCode = 0;
-  std::uint8_t oldFirst = 0;  // the first character of the previous code's string
-  bool afterClear = true;     // see StartCodeStream
-  unsigned code = readCode();
-  while (!ended && code != end) {
+  Entry old{0, 0, 1};
+  std::uint8_t oldFirst = 0;
+  bool afterClear = true;  // see StartCodeStream
+  unsigned code = 0;
+  while (readCode(code) && code != end) {
     if (code == clear || afterClear) {
       if (code == clear) {
         codeSize = minimumCodeSize_ + 1;
         next = end + 1;
         limit = 1u << codeSize;
-        do code = readCode();
-        while (!ended && code == clear);
-        if (ended) break;
+        bool more;
+        while ((more = readCode(code)) && code == clear) {
+        }
+        if (!more) break;
         if (code == end) {
           status_ = GifStatus::kBadCode;
           break;
@@ -294,35 +303,65 @@ void GifPicture::Decode() {
       if (code >= next) code = 0;
       oldCode = code;
       oldFirst = static_cast<std::uint8_t>(code);
-      put(oldFirst);
-    } else if (code < next) {
-      // A known string; the new entry is the previous string and this one's first character.
-      const std::uint8_t first = putString(code);
-      addEntry(first, oldCode);
-      oldCode = code;
-      oldFirst = first;
-    } else {
-      // The string being defined: the previous string and its own first character. A code
-      // beyond it is an error that goes the same way, into an entry of no known content.
-      if (code > next) status_ = GifStatus::kBadCode;
-      addEntry(oldFirst, oldCode);
-      oldFirst = putString(code);
-      oldCode = code;
+      old = {oldFirst, 0, 1};
+      if (drawing) {
+        out[filled++] = oldFirst;
+        if (filled >= width) putRows();
+      }
+      continue;
     }
-    code = readCode();
+    // A code beyond the string being defined is an error; it is read as that string, so that
+    // only entries made since the last clear code are ever read.
+    if (code > next) {
+      status_ = GifStatus::kBadCode;
+      code = next;
+    }
+    if (drawing) {
+      // A known string, or the string being defined: the previous string and its own first
+      // character. Either way the new entry is the previous string and this one's first
+      // character.
+      Entry entry;
+      std::uint8_t first;
+      if (code < next) {
+        entry = entries[code];
+        first = putString(entry);
+        if (next < kDictionarySize) entries[next] = extend(old, oldCode, first);
+      } else {
+        entry = extend(old, oldCode, oldFirst);
+        first = oldFirst;
+        putString(entry);
+        entries[next] = entry;  // a code equal to the next free code is below 4096
+      }
+      filled += entry.length;
+      if (filled >= width) putRows();
+      old = entry;
+      oldFirst = first;
+    }
+    // Growth follows every new entry, never a clear code. A full dictionary takes no more
+    // entries until the next clear code.
+    if (next < kDictionarySize) ++next;
+    if (next >= limit) {
+      if (codeSize < kMaxCodeSize) {
+        limit *= 2;
+        ++codeSize;
+      } else {
+        status_ = GifStatus::kDictionaryFull;
+      }
+    }
+    oldCode = code;
   }
-  bytesLeft_ = left;
-  blockIndex_ = static_cast<int>(in - block_.data());
-  codeSize_ = codeSize;
+  codeSize_ = static_cast<int>(codeSize);
   nextCode_ = static_cast<std::uint16_t>(next);
   codeLimit_ = static_cast<std::uint16_t>(limit);
 }
 
-void GifPicture::DrawRow() {
-  Graphics& g = gfx_;
-  const int x = x_, y = y_ + currentRow_;
-  for (int i = 0; i < imageWidth_; ++i) g.putpixel(x + i, y, row_[static_cast<std::size_t>(i)]);
+// Draws the row at the current row and moves on; false when no later row can reach the screen.
+bool GifPicture::DrawRow(const std::uint8_t* row) {
+  gfx_.putrow(x_, y_ + currentRow_, std::span(row, imageWidth_));
   AdvanceRow();
+  // Rows below the picture only ever go further down: once one is below what can reach the
+  // screen, so are all that follow.
+  return currentRow_ < imageHeight_ || y_ + currentRow_ <= lastRow_;
 }
 
 void GifPicture::AdvanceRow() {

@@ -1,14 +1,16 @@
 #pragma once
 // The GIF decoder: it reads the first image of a GIF file of the current directory and draws
-// it pixel by pixel straight onto the screen, with `putpixel`, relative to the current
-// viewport. There is no off-screen image. Optionally it first loads the file's colour table
-// into the palette and draws the palette strip, the loading screen's progress display.
+// it row by row straight onto the screen, relative to the current viewport, with the graphics
+// layer's row operation, which clips as `putpixel` does. There is no off-screen image.
+// Optionally it first loads the file's colour table into the palette and draws the palette
+// strip, the loading screen's progress display.
 //
 // A picture is opened, drawn and disposed in one go. `open` never refuses: what goes wrong
 // is recorded in `status`, the last problem found winning, and `draw` draws whatever the
 // decoding yields.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,8 +73,10 @@ class GifPicture {
   void ApplyPalette();
   bool StartCodeStream();
   void Decode();
-  void ReadDataBlock();
-  void DrawRow();
+  static constexpr std::size_t kNoCode = ~std::size_t{0};
+  std::size_t ReadBlocks(std::size_t bit, unsigned codeSize);
+  void ReadBlock();
+  bool DrawRow(const std::uint8_t* row);
   void AdvanceRow();
 
   Graphics& gfx_;
@@ -95,26 +99,36 @@ class GifPicture {
   bool interlaced_ = false;
   std::uint8_t minimumCodeSize_ = 0;
 
-  // The code reader.
-  std::array<std::uint8_t, 256> block_{};  // the current data sub-block: length, then its bytes
-  int bytesLeft_ = 0;   // unread bytes of the current data block
-  int blockIndex_ = 0;  // next byte in the block, from 1
-  bool dataEnded_ = false;  // the code stream ran out before its end code
+  // The code reader: the data sub-blocks joined without their length bytes, read ahead of
+  // the codes as far as the buffer has room for a whole block. Eight bytes stay behind the
+  // data, so that a 64-bit load at any byte of it stays inside the buffer.
+  static constexpr std::size_t kDataSize = 4096;
+  std::array<std::uint8_t, kDataSize + 8> data_;  // written before it is read
+  std::size_t dataEnd_ = 0;  // bytes of data_ that hold code bits
+  bool blocksEnded_ = false;  // the empty block came, or the stream failed: nothing more to read
+  GifStatus endStatus_ = GifStatus::kDataEnded;  // what the end means when a code needs bits past it
 
-  // The dictionary: code size, the special codes and, per entry, the code of the string
-  // without its last character, that character and the string's length.
+  // The dictionary: code size, the special codes and the entries. An entry's string is kept
+  // in 8-byte pieces: the entry holds the string's last 1 to 8 characters (the earliest in
+  // the lowest byte), the entry whose string is all the characters before them, a whole
+  // number of pieces, and the string's length; so a string is copied out 8 bytes a step.
+  // Strings are at most 4096 characters long. Only the literals are set up front: every
+  // other entry is made before any code reads it.
   int codeSize_ = 0;
   std::uint16_t clearCode_ = 0, endCode_ = 0;
   std::uint16_t nextCode_ = 0, codeLimit_ = 0;
-  std::array<std::uint16_t, kDictionarySize> prefix_{};
-  std::array<std::uint8_t, kDictionarySize> suffix_{};
-  std::array<std::uint16_t, kDictionarySize> length_{};
-  std::array<std::uint8_t, kDictionarySize> stack_{};  // a string that does not fit the row
+  struct Entry {
+    std::uint64_t tail;
+    std::uint16_t prefix, length;
+  };
+  std::array<Entry, kDictionarySize> entries_;  // written before it is read
 
-  // The output.
-  std::array<std::uint8_t, kRowBufferSize> row_{};
+  // The output: the row being collected (fewer than 801 bytes between strings), and room
+  // behind it for a whole string and for its last piece's 8-byte store.
+  std::array<std::uint8_t, kRowBufferSize + kDictionarySize + 8> row_;  // written before it is read
   int currentRow_ = 0;  // image row (0 = top) that the next full row goes to
   std::uint8_t interlacePass_ = 0;
+  int lastRow_ = 0;  // the lowest row of the viewport that can reach the screen
 
   GifStatus status_ = GifStatus::kOk;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/exits.h"
 #include "sound/sound_setup.h"
 
 namespace zv {
@@ -27,7 +28,7 @@ void SoundFailure(Zv& zv, int code, std::string_view hint) {
   zv.m.console.WriteLine("MIDAS Error: " + std::string(SoundMessage(code)));
   if (!hint.empty()) account += (account.empty() ? "" : ". ") + std::string(hint);
   if (!account.empty()) zv.m.Diagnose(std::string(kProgramFileName) + ": " + account);
-  throw ProgramExit{0};
+  throw ProgramExit{kFailedExit};
 }
 
 void CheckSound(Zv& zv, int code) {

@@ -96,7 +96,7 @@ void RunArticleViewer(Zv& zv) {
   ShowPicture(zv, "le.gif", false, kDownX, button::kRight.y1, false);
   zv.firstLine = 1;
   Viewer v(zv);
-  LoadArticle(zv, kProgramFileName);
+  LoadArticle(zv);
   g.setcolor(zv.state.normalColour);
   DrawArticlePage(zv);
   const int count = zv.lines.count;

@@ -28,20 +28,20 @@ constexpr std::array<std::string_view, 4> kLabels = {
 static_assert(kLabels[0].size() == kLabelLength && kLabels[1].size() == kLabelLength &&
               kLabels[2].size() == kLabelLength && kLabels[3].size() == kLabelLength);
 
-// The file read one character at a time. Past the end of the file every read gives nothing,
-// so a short file stops the reading instead of failing it.
+// The file read one character at a time (through a buffer). Past the end of the file every
+// read gives nothing, so a short file stops the reading instead of failing it.
 class PreferencesReader {
  public:
-  explicit PreferencesReader(DosFile& file) : file_(file) {}
+  explicit PreferencesReader(DosFile& file) : in_(file) {}
 
   bool Next(char& c) {
     if (ended_) return false;
-    std::uint8_t b = 0;
-    if (file_.ReadSome(std::span(&b, 1)) == 0) {
+    const auto b = in_.Next();
+    if (!b) {
       ended_ = true;
       return false;
     }
-    c = static_cast<char>(b);
+    c = static_cast<char>(*b);
     return true;
   }
 
@@ -67,7 +67,7 @@ class PreferencesReader {
   }
 
  private:
-  DosFile& file_;
+  BufferedReader in_;
   bool ended_ = false;
 };
 

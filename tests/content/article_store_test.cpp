@@ -25,7 +25,7 @@ struct Loaded {
     }
     m.zv.state.currentItem = static_cast<std::uint16_t>(current);
     m.zv.lines.lines[328] = "left over";
-    LoadArticle(m.zv, "zedo#1.exe");
+    LoadArticle(m.zv);
   }
   const LineBuffer& lines() const { return m.zv.lines; }
 };
@@ -92,7 +92,7 @@ TEST(LoadArticle, ReadingPastTheStoreIsTheRunTimeError) {
   for (int n = 1; n <= 119; ++n) m.zv.catalogue.kinds[n] = ItemKind::kArticle, m.zv.catalogue.numbers[n] = 300;
   m.zv.state.currentItem = 50;
   EXPECT_EQ(RunGuarded(m.zv, [&] {
-              LoadArticle(m.zv, "zedo#1.exe");
+              LoadArticle(m.zv);
               return 0;
             }),
             100);

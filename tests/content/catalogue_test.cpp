@@ -26,7 +26,7 @@ TEST(Catalogue, ReadsTitleFieldsWholeAndNumbersWithoutTheirBlanks) {
     TestReader m;
     m.InstallProgram(Catalogue(CatalogueLine(c.title, 'C', c.number)), std::string(20, ' '));
     m.t.StartGraphics();
-    LoadCatalogue(m.zv, "zedo#1.exe");
+    LoadCatalogue(m.zv);
     std::string field = c.title;
     field.resize(44, ' ');
     EXPECT_EQ(m.zv.catalogue.titles[1], field);
@@ -48,10 +48,10 @@ TEST(Catalogue, DamagedLinesStopWithSulyosHiba) {
     m.InstallProgram(Catalogue(c.first), std::string(20, ' '));
     m.t.StartGraphics();
     const int code = RunGuarded(m.zv, [&] {
-      LoadCatalogue(m.zv, "zedo#1.exe");
-      return 1;
+      LoadCatalogue(m.zv);
+      return -1;
     });
-    EXPECT_EQ(code, 0) << c.what;
+    EXPECT_EQ(code, kFailedExit) << c.what;
     EXPECT_EQ(m.t.ConsoleRow(1), "Súlyos hiba!") << c.what;
   }
 }
@@ -60,10 +60,10 @@ TEST(Catalogue, ProgramFileMissingOrCutShort) {
   TestReader m;
   m.t.StartGraphics();
   EXPECT_EQ(RunGuarded(m.zv, [&] {
-              LoadCatalogue(m.zv, "zedo#1.exe");
-              return 1;
+              LoadCatalogue(m.zv);
+              return -1;
             }),
-            0);
+            kFailedExit);
   EXPECT_EQ(m.t.ConsoleRow(1), "zedo#1.exefile-t nem tudtam megnyitni.");
 
   TestReader cut;
@@ -73,7 +73,7 @@ TEST(Catalogue, ProgramFileMissingOrCutShort) {
   cut.zv.resources.programFileSize -= 100;
   cut.t.WriteFile("zedo#1.exe", std::string(10, 'I'));
   EXPECT_EQ(RunGuarded(cut.zv, [&] {
-              LoadCatalogue(cut.zv, "zedo#1.exe");
+              LoadCatalogue(cut.zv);
               return 1;
             }),
             100);
@@ -85,7 +85,7 @@ TEST(Catalogue, ProgressLineEndsAtColumn611) {
   m.t.StartGraphics();
   m.t.machine.gfx.setcolor(15);
   m.zv.state.progress = 0;
-  LoadCatalogue(m.zv, "zedo#1.exe");
+  LoadCatalogue(m.zv);
   EXPECT_EQ(m.zv.state.progress, 391);
   EXPECT_EQ(m.t.BoxOf(15), (Box{220, 100, 611, 110}));
   EXPECT_EQ(m.t.CountOf(15), 392 * 11);

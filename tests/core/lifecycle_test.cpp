@@ -78,6 +78,32 @@ TEST(Lifecycle, RunsToTheMenuAndLeavesThroughTheExitOrder) {
   EXPECT_LT(end - kKeyAt, 100'000 + Machine::kFrame);
 }
 
+// Started by its path from a directory of the reader's own, under another name: the files are
+// copied out of the program file, and the catalogue and the articles are read out of that
+// same file, not out of a "zedo#1.exe" in the current directory.
+TEST(Lifecycle, StartedByPathFromAnotherDirectoryUnderAnotherName) {
+  Reader r;
+  r.InstallFixtureProgram(false);
+  const std::filesystem::path bin = r.t.dir.string() + "-bin", program = bin / "zendavor-1";
+  std::filesystem::create_directories(bin);
+  std::filesystem::rename(r.t.dir / "zedo#1.exe", program);
+  r.zv.resources.programFilePath = program.string();
+  r.zv.args = {"-n"};
+  r.t.host.TypeExtended(0x50, 29'000'000);  // Down to item 2, an article
+  r.t.host.Type("\r", 30'000'000);          // opened: its text is read out of the program file
+  r.t.host.Type("\x1b", 35'000'000);
+  r.t.host.Type("\x1b", 60'000'000);
+  r.t.host.Type("k", 70'500'000);
+  const int code = RunProgram(r.zv);
+  std::filesystem::remove_all(bin);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(r.t.dir / "zedo#1.exe"));
+  EXPECT_TRUE(std::filesystem::exists(r.t.dir / "zv_alap6.gif"));
+  EXPECT_NE(r.zv.catalogue.titles[1], "");
+  EXPECT_EQ(r.zv.sound.musicVolume, 0) << "faded out by the exit animation: the run reached its normal end";
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row).find("nem tudtam"), std::string::npos) << row;
+}
+
 TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
   for (const bool readOnly : {false, true}) {
     Reader r;
@@ -105,13 +131,13 @@ TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   r.zv.resources.entries = {};
   r.zv.args = {"-n"};  // the intro would stop at its own graphics start, before the sound
   std::filesystem::remove(r.t.dir / "svga256.bgi");
-  EXPECT_EQ(RunProgram(r.zv), 0);
+  EXPECT_EQ(RunProgram(r.zv), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
   EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
+TEST(Lifecycle, FatalStopsWriteTheirLineAndEndAsAFailure) {
   struct Case {
     bool error;  // FatalError rather than FatalMessage
     bool soundStarted;
@@ -125,9 +151,9 @@ TEST(Lifecycle, FatalStopsWriteTheirLineAndEndWithCodeZero) {
     const int code = RunGuarded(r.zv, [&]() -> int {
       if (c.error) FatalError(r.zv, "Unknown module format"_cp);
       FatalMessage(r.zv, "Súlyos hiba!"_cp);
-      return 1;
+      return 0;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
     EXPECT_FALSE(r.t.machine.kit.running());
   }
@@ -145,14 +171,22 @@ TEST(Lifecycle, UnexpectedFileFailureIsTheRunTimeErrorReport) {
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 
-TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZero) {
-  Reader r;
-  r.InstallFixtureProgram();
-  r.t.host.CloseWindow(2'000'000);
-  EXPECT_EQ(RunProgram(r.zv), 0);
-  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
-  EXPECT_FALSE(r.t.machine.kit.running());
-  EXPECT_GE(r.t.clock.Now(), 2'000'000);
+TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZeroAtOnce) {
+  // In the intro, in the loading screen's delays, and in the menu, where it is the quick exit.
+  struct Case {
+    Micros at;
+    bool quickExit;  // the closing screen is left on the console
+  } cases[] = {{2'000'000, false}, {9'000'000, false}, {60'000'000, true}};
+  for (const auto& [at, quickExit] : cases) {
+    Reader r;
+    r.InstallFixtureProgram();
+    r.t.host.CloseWindow(at);
+    EXPECT_EQ(RunProgram(r.zv), 0) << at;
+    EXPECT_FALSE(r.t.machine.kit.running()) << at;
+    EXPECT_EQ(r.t.ConsoleRow(14).find("Zendavor #1") != std::string::npos, quickExit) << at << ": " << r.t.ConsoleRow(14);
+    EXPECT_GE(r.t.clock.Now(), at);
+    EXPECT_LT(r.t.clock.Now(), at + 200'000) << "closed at " << at;
+  }
 }
 
 }  // namespace

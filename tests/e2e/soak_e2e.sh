@@ -114,23 +114,11 @@ while [ "$(date +%s)" -lt "$end" ]; do
   fi
 done
 
-# The window closed: the quick exit comes after the keys still queued, which a program behind
-# the storm may take a while to work through. A screen that reads the quick exit's bytes as
-# its own keys (the colour settings, the DANGER prompt's answer) loses the request: the run is
-# then ended from outside, and its files and sanitizer report are checked all the same.
+# The window closed: the run ends with exit code 0, its files as the first start copied them.
 if kill -0 "$app" 2>/dev/null; then
-  "$xclose" "$window" || fail "could not ask the window to close"
-  if wait_for 600 sh -c "! kill -0 $app"; then
-    finish_run
-  else
-    # SIGKILL: SDL would turn SIGTERM into one more close request.
-    echo "note: the program was still running 60 s after its window was closed; killed"
-    kill -9 "$app"
-    wait "$app"
-    app=""
-    sanitizer_clean
-    resources_unchanged
-  fi
+  close_window
+  sanitizer_clean
+  resources_unchanged
 else
   finish_run
 fi

@@ -15,12 +15,15 @@ namespace {
 
 constexpr std::uint8_t kUntouched = 255;  // no test picture uses it
 
-// Draws the file at (x, y) on a screen filled with kUntouched; "" when the screen then shows
-// exactly `image` there and nothing else, else where it first differs.
-std::string DrawAndCompare(const std::string& bytes, const Image& image, int x, int y, GifStatus& status) {
+// Draws the file at (x, y) of the viewport on a screen filled with kUntouched; "" when the
+// screen then shows exactly `image` there, as far as the viewport's clipping lets it, and
+// nothing else, else where it first differs.
+std::string DrawAndCompare(const std::string& bytes, const Image& image, int x, int y, GifStatus& status,
+                           const ViewportSettings& view = {}) {
   TestMachine t;
   t.StartGraphics();
   t.machine.screen.pixels.fill(kUntouched);
+  t.machine.gfx.setviewport(view.left, view.top, view.right, view.bottom, view.clip);
   t.WriteFile("pic.gif", bytes);
   std::uint16_t strip = 0;
   auto picture = GifPicture::open(t.machine.files, t.machine.gfx, strip, "pic.gif", false, x, y, false);
@@ -30,9 +33,10 @@ std::string DrawAndCompare(const std::string& bytes, const Image& image, int x, 
 
   for (int sy = 0; sy < Screen::kHeight; ++sy)
     for (int sx = 0; sx < Screen::kWidth; ++sx) {
-      const int px = sx - x, py = sy - y;
+      const int px = sx - view.left - x, py = sy - view.top - y;
       const bool inside = px >= 0 && py >= 0 && px < image.width && py < image.height;
-      const int want = inside ? image.at(px, py) : kUntouched, got = t.machine.screen.pixel(sx, sy);
+      const bool shown = !view.clip || (sx >= view.left && sx <= view.right && sy >= view.top && sy <= view.bottom);
+      const int want = inside && shown ? image.at(px, py) : kUntouched, got = t.machine.screen.pixel(sx, sy);
       if (got != want) {
         std::ostringstream out;
         out << "screen (" << sx << "," << sy << ") is " << got << ", giflib gives " << want;
@@ -64,6 +68,9 @@ TEST(GifDifferential, DecodesTheSamePixelsAsGiflib) {
       {"640x480 noise, interlaced: the dictionary fills and clears again", 640, 480, Pattern::kNoise,
        {.colourBits = 8, .interlaced = true}},
       {"640x480 in one colour: the longest strings", 640, 480, Pattern::kFlat, {.colourBits = 8}},
+      {"5 wide in one colour: strings of many rows", 5, 470, Pattern::kFlat, {.colourBits = 2}, 9, 3},
+      {"13 wide stripes, interlaced: strings across rows of different passes", 13, 300, Pattern::kStripes,
+       {.colourBits = 3, .interlaced = true}, 2, 0},
       {"640x480, 2 colours", 640, 480, Pattern::kNoise, {.colourBits = 1}},
       {"801 wide, the widest row", 801, 3, Pattern::kPhoto, {.colourBits = 8}},
   };
@@ -75,6 +82,28 @@ TEST(GifDifferential, DecodesTheSamePixelsAsGiflib) {
     GifStatus status{};
     EXPECT_EQ(DrawAndCompare(bytes, reference, c.x, c.y, status), "") << c.what;
     EXPECT_EQ(status, c.encoding.globalTable ? GifStatus::kOk : GifStatus::kNoGlobalTable) << c.what;
+  }
+}
+
+TEST(GifDifferential, RowsAreClippedToTheViewportAndTheScreenAsPixelsWere) {
+  const Image image = MakeImage(320, 200, 8, Pattern::kPhoto);
+  const std::string bytes = EncodeWithGiflib(image, {.colourBits = 8});
+  struct Case {
+    const char* what;
+    ViewportSettings view;
+    int x, y;
+  } cases[] = {
+      {"above and left of a clipping viewport", {100, 100, 300, 200, true}, -50, -30},
+      {"above and left of a viewport without clipping", {100, 100, 300, 200, false}, -50, -30},
+      {"wider and taller than a clipping viewport", {100, 100, 300, 200, true}, 20, 10},
+      {"past the screen's right and bottom edges", {600, 400, 639, 479, false}, 10, 10},
+      {"past the screen's left and top edges", {0, 0, 639, 479, true}, -310, -190},
+      {"wholly to the right of the screen", {0, 0, 639, 479, false}, 700, 0},
+  };
+  for (const Case& c : cases) {
+    GifStatus status{};
+    EXPECT_EQ(DrawAndCompare(bytes, image, c.x, c.y, status, c.view), "") << c.what;
+    EXPECT_EQ(status, GifStatus::kOk) << c.what;
   }
 }
 

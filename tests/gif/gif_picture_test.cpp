@@ -92,8 +92,10 @@ TEST(GifStatuses, EachProblemHasItsStatusAndTheLastOneFoundWins) {
        GifStatus::kOk, GifStatus::kBadCode, 4},
       {"a code beyond the dictionary right after a clear code reads as 0",
        with([](Craft& c) { c.data = Codes(2, {kClear2, 6, 1, 1, 1, 1, 1, 1, 1, kEnd2}); }), GifStatus::kOk, GifStatus::kOk, 7},
-      {"a code above the next free code", with([](Craft& c) { c.data = Codes(2, {kClear2, 1, 7, 1, 1, 1, 1, 1, 1, kEnd2}); }),
-       GifStatus::kOk, GifStatus::kBadCode, -1},
+      // Read as the string being defined, "1 1": with the 1 before it, a full row of three.
+      {"a code above the next free code",
+       with([](Craft& c) { c.width = 3, c.height = 1, c.data = Codes(2, {kClear2, 1, 7, kEnd2}); }), GifStatus::kOk,
+       GifStatus::kBadCode, 3},
       {"a full dictionary and no clear code",
        with([](Craft& c) { c.width = 100, c.height = 41, c.data = Codes(2, Ones(4100)); }), GifStatus::kOk,
        GifStatus::kDictionaryFull, 4100},
@@ -258,6 +260,90 @@ TEST_F(GifTest, ALocalTableSetsAllItsEntriesAndDrawsNoStrip) {
   }
   EXPECT_EQ(t.CountOf(0), Screen::kWidth * Screen::kHeight);
   EXPECT_EQ(zv.paletteStrip, 0);
+}
+
+// A 1x1 interlaced picture of colour 1 followed by surplus data: the flat run's entries up
+// to a full dictionary, then `repeats` times its longest string of 4091 pixels.
+std::string TallSurplus(int repeats) {
+  std::vector<int> codes{kClear2, 1};
+  for (int code = 6; code < 4096; ++code) codes.push_back(code);
+  codes.insert(codes.end(), static_cast<std::size_t>(repeats), 4095);
+  codes.push_back(kEnd2);
+  Craft c;
+  c.width = c.height = 1;
+  c.interlaced = true;
+  c.data = Codes(2, codes);
+  return c.Bytes();
+}
+
+TEST(GifSurplus, RowsBelowThePictureDrawWhileTheyCanReachTheScreenWhateverTheirNumber) {
+  // Over a thousand million pixels of surplus: in the last pass's steps of two its rows run
+  // far beyond what any position type of the screen holds.
+  const std::string tall = TallSurplus(263'000);
+  ASSERT_GT(tall.size(), 390'000u);
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;
+    bool clip;
+    int rows;  // rows of the viewport that can show the surplus: 0 and the odd ones below
+  } cases[] = {
+      {"the whole screen", 0, 0, 639, 479, true, 480},
+      {"a clipping viewport stops it at its bottom", 10, 20, 100, 119, true, 100},
+      {"without clipping it goes on to the screen's bottom", 10, 20, 100, 119, false, 460},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.StartGraphics();
+    t.WriteFile("pic.gif", tall);
+    t.machine.gfx.setviewport(c.left, c.top, c.right, c.bottom, c.clip);
+    std::uint16_t strip = 0;
+    auto picture = GifPicture::open(t.machine.files, t.machine.gfx, strip, "pic.gif", false, 0, 0, false);
+    picture->draw();
+    EXPECT_EQ(picture->status(), GifStatus::kDictionaryFull) << c.what;
+    std::vector<int> column, expected;
+    for (int y = 0; y < Screen::kHeight; ++y) {
+      column.push_back(t.machine.screen.pixel(c.left, y));
+      const int row = y - c.top;
+      expected.push_back(row >= 0 && row < c.rows && (row == 0 || row % 2 == 1) ? 1 : 0);
+    }
+    EXPECT_EQ(column, expected) << c.what;
+    EXPECT_EQ(t.CountOf(1), 1 + c.rows / 2) << c.what;
+  }
+}
+
+// A square picture, all colour 1.
+std::string Square(int side) {
+  Craft c;
+  c.width = c.height = side;
+  c.data = Codes(2, Ones(side * side));
+  return c.Bytes();
+}
+
+TEST(GifPace, EveryRowThatCanAppearIsChargedWholeToTheDrawingPace) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int x, y;
+    Micros frames;  // at one pixel a frame: the pixels charged
+  } cases[] = {
+      {"18x18 on the screen", Square(18), 0, 0, 18 * 18},
+      // Clipped pixels are charged as putpixel charged them.
+      {"20x20 mostly off the screen's corner", Square(20), 630, 470, 20 * 20},
+      {"20x20 wholly below the screen", Square(20), 0, 600, 20 * 20},
+      // Row 0, then the surplus rows 1, 3, ... 479; the rest of the data can never appear.
+      {"surplus data beyond the screen's bottom", TallSurplus(1), 0, 0, 241},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.StartGraphics();
+    t.machine.SetDrawSpeed(60);
+    t.WriteFile("pic.gif", c.bytes);
+    const Micros start = t.clock.Now();
+    std::uint16_t strip = 0;
+    auto picture = GifPicture::open(t.machine.files, t.machine.gfx, strip, "pic.gif", false, c.x, c.y, false);
+    picture->draw();
+    EXPECT_EQ((t.clock.Now() - start) / Machine::kFrame, c.frames) << c.what;
+  }
 }
 
 TEST_F(GifTest, DarkeningComesFirstEvenWhenThereIsNoFile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/dos/errors.h"
@@ -79,6 +80,62 @@ TEST(Files, ReplacingAFileLeavesNoTemporaryBehind) {
   EXPECT_THROW(t.machine.files.ReplaceWhole("zv_set.ini", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), 3)),
                RunTimeError);
   EXPECT_EQ(ReadFile(t.dir / "zv_set.ini"), "new");
+}
+
+// A FIFO or a directory under a name is no file of the program's: every way of opening it is
+// refused at once (a FIFO would hold an open or a write for ever), and it stays as it was.
+TEST(Files, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+  TestMachine t;
+  ASSERT_EQ(::mkfifo((t.dir / "zv#1-2.s3m").c_str(), 0644), 0);
+  std::filesystem::create_directory(t.dir / "ZV.CFG");
+  std::filesystem::create_symlink("/dev/null", t.dir / "3.voc");
+  const Files& f = t.machine.files;
+  for (const char* name : {"zv#1-2.s3m", "ZV.CFG", "3.voc"}) {
+    for (const auto mode : {DosFile::Mode::kRead, DosFile::Mode::kReadWrite, DosFile::Mode::kCreate,
+                            DosFile::Mode::kAppend}) {
+      DosFile file;
+      EXPECT_EQ(f.TryOpen(name, mode, file), 5) << name << " mode " << static_cast<int>(mode);
+    }
+    EXPECT_FALSE(f.Exists(name)) << name;
+    const std::uint8_t bytes[] = {'q', 'q'};
+    try {
+      f.ReplaceWhole(name, bytes);
+      if (std::string_view(name) != "3.voc") ADD_FAILURE() << name << " was replaced";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.code, 5) << name;
+      EXPECT_NE(e.detail.find(std::string(name) + " is a"), std::string::npos) << e.detail;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(t.dir / "zv#1-2.s3m"));
+  EXPECT_TRUE(std::filesystem::is_directory(t.dir / "ZV.CFG"));
+  EXPECT_EQ(ReadFile(t.dir / "3.voc"), "qq") << "the link to a device is replaced by a file of its own";
+}
+
+// Nothing is written through a symbolic link: opening one for writing is refused, replacing
+// one replaces the link itself. Its target, inside the directory or out, is never touched.
+TEST(Files, WritesNeverGoThroughALink) {
+  TestMachine t;
+  const std::filesystem::path outside = t.dir.string() + "-outside";
+  WriteFile(outside, "theirs");
+  std::filesystem::create_symlink(outside, t.dir / "ZV.$$$");
+  std::filesystem::create_symlink(outside, t.dir / "cikk-7.zv");
+  std::filesystem::create_symlink(t.dir.string() + "-nowhere", t.dir / "ZV_SET.INI");
+  const Files& f = t.machine.files;
+  DosFile file;
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kCreate, file), 5);
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kAppend, file), 5);
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kRead, file), 0) << "reading may follow a link";
+  const std::string text = "ours";
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  f.ReplaceWhole("cikk-7.zv", bytes);
+  f.ReplaceWhole("ZV_SET.INI", bytes);
+  EXPECT_EQ(ReadFile(outside), "theirs");
+  EXPECT_FALSE(std::filesystem::exists(t.dir.string() + "-nowhere"));
+  for (const char* name : {"cikk-7.zv", "ZV_SET.INI"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(t.dir / name)) << name;
+    EXPECT_EQ(ReadFile(t.dir / name), "ours") << name;
+  }
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

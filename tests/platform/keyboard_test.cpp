@@ -48,9 +48,37 @@ TEST(Keyboard, ClosingTheWindowEndsTheRunOrBecomesTheQuickExit) {
   EXPECT_THROW(t.machine.keys.getch(), HostQuit);
 
   t.machine.keys.SetQuitAsQuickExit(true);
+  t.host.Type("xyz");  // typed ahead: the close goes before, and they are dropped
   t.host.CloseWindow();
+  t.machine.delay(1);
   EXPECT_EQ(t.machine.keys.getch(), 0);
   EXPECT_EQ(t.machine.keys.getch(), scan::kShiftTab);
+  // From now on a poll always finds a key, so that no wait for one holds the way out; a read
+  // finds nothing more and ends the run.
+  EXPECT_TRUE(t.machine.keys.kbhit());
+  EXPECT_THROW(t.machine.keys.getch(), HostQuit);
+}
+
+TEST(Keyboard, AClosedWindowEndsEveryWaitNotOnlyKeyReads) {
+  struct Case {
+    const char* what;
+    bool quickExit;
+    bool secondClose;
+    Micros endsBy;  // machine time
+  } cases[] = {
+      {"outside the menu, in a delay", false, false, 500'000 + 2 * Pace::kFrame},
+      {"in the menu, its quick exit not taken", true, false, 500'000 + Keyboard::kQuitGrace + 2 * Pace::kFrame},
+      {"in the menu, closed twice", true, true, 700'000 + 2 * Pace::kFrame},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.machine.keys.SetQuitAsQuickExit(c.quickExit);
+    t.host.CloseWindow(500'000);
+    if (c.secondClose) t.host.CloseWindow(700'000);
+    EXPECT_THROW(t.machine.delay(10'000), HostQuit) << c.what;
+    EXPECT_LT(t.clock.Now(), c.endsBy) << c.what;
+    EXPECT_GE(t.clock.Now(), 500'000) << c.what;
+  }
 }
 
 TEST(Keyboard, CtrlBreakEndsTheRunOnlyWhileChecked) {

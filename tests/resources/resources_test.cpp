@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <set>
 
@@ -24,7 +27,7 @@ struct FixtureProgram {
     auto p = pack::PackIssue({ZV_FIXTURE_ISSUE, ZV_GENERATED}, diags);
     for (const auto& d : diags) ADD_FAILURE() << d.Text();
     packed = std::move(*p);
-    for (const auto& e : packed.directory) entries.push_back({e.name, e.size});
+    for (const auto& e : packed.directory) entries.push_back({e.name, e.size, e.crc});
   }
   std::string Entry(const ResourceDirectory& dir, int k) const {
     return std::string(reinterpret_cast<const char*>(packed.container.data()) + (dir.EntryOffset(k) - image.size()),
@@ -155,16 +158,124 @@ TEST_F(ResourcesTest, ReadOnlyResourceCountsAsMissingAndItsRewritingStops) {
   }
 }
 
+// The disk fills up in the second file: a limit on the size of the files this process writes
+// makes write() fall short as a full disk does.
 TEST_F(ResourcesTest, FullDiskStopsTheCopyWithTheRunTimeError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  fs::create_symlink("/dev/full", t.dir / "zv_alap6.gif");
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 31000;  // zv_alap6.gif fits, a_mult.gif does not
+  ::setrlimit(RLIMIT_FSIZE, &small);
   const int code = RunGuarded(zv, [&] {
     RunResourcePhase(zv);
     return 0;
   });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
   EXPECT_EQ(code, 101);
   // On a line of its own under the copying's lines.
-  EXPECT_EQ(t.ConsoleRow(6).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(6);
+  EXPECT_EQ(t.ConsoleRow(7).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(7);
+  // The file written before stays whole; the one the disk could not hold is not there at all.
+  EXPECT_EQ(ReadFile(t.dir / "zv_alap6.gif"), Fixture().Entry(zv.resources, 1));
+  EXPECT_EQ(FilesHere(), std::set<std::string>{"zv_alap6.gif"});
+}
+
+TEST_F(ResourcesTest, ProgressLineEndsEveryStepAsTheWholeTextWould) {
+  // The cursor stands behind the blanks, where writing the count and " Byte.          " leaves it.
+  ExtractEntry(zv, "zv_alap6.gif", 1);
+  EXPECT_EQ(t.machine.console.wherex(), 44 + 5 + 16);
+  EXPECT_EQ(t.machine.console.wherey(), 6);
+}
+
+// A resource file of the right size with other bytes (left by an older, damaged copy) is
+// copied again: the check compares the bytes' checksum too.
+TEST_F(ResourcesTest, AFileOfTheRightSizeWithOtherBytesRewritesThemAll) {
+  RunResourcePhase(zv);
+  std::string damaged = ReadFile(t.dir / "fel.gif");
+  damaged[100] = static_cast<char>(damaged[100] ^ 0x55);
+  WriteFile(t.dir / "fel.gif", damaged);
+  EXPECT_TRUE(CheckResourceFiles(zv));
+  RunResourcePhase(zv);
+  ExpectEveryFileCopied();
+}
+
+// Whatever the program file holds, nothing is copied out of one that is not the program the
+// directory describes: one line on the console, one on the diagnostics, no file written.
+TEST_F(ResourcesTest, ADamagedProgramFileIsRefusedBeforeAnythingIsWritten) {
+  const std::string good = Fixture().image + std::string(Fixture().packed.container.begin(), Fixture().packed.container.end());
+  std::string flipped = good;
+  flipped[good.size() - 1212045 + 200000] ^= 0x01;  // inside entry 3, the article store
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"empty", "", "too short"},
+      {"one byte", "X", "too short"},
+      {"the image alone", Fixture().image, "too short"},
+      {"cut in half", good.substr(0, good.size() / 2), "too short"},
+      {"one byte short", good.substr(0, good.size() - 1), "does not match its checksum"},
+      {"one byte long", good + "X", "does not match its checksum"},
+      {"one bit changed", flipped, "entry 3 does not match its checksum"},
+  };
+  for (const Case& c : cases) {
+    TestReader r;
+    WriteFile(programFile, c.bytes);
+    r.zv.resources.programFilePath = programFile.string();
+    r.zv.resources.entries = Fixture().entries;
+    MeasureProgramFile(r.zv);
+    EXPECT_EQ(RunGuarded(r.zv, [&] {
+                RunResourcePhase(r.zv);
+                return -1;
+              }),
+              kFailedExit)
+        << c.what;
+    EXPECT_EQ(r.t.ConsoleRow(1), "A program fájlja sérült, a fájlokat nem másoltam ki.") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(r.t.dir), {}), 0) << c.what;
+    ASSERT_EQ(r.t.host.diagnostics().size(), 1u) << c.what;
+    EXPECT_NE(r.t.host.diagnostics()[0].find(c.why), std::string::npos) << r.t.host.diagnostics()[0];
+  }
+}
+
+TEST_F(ResourcesTest, ADirectoryThatCannotBeWrittenIsRefusedBeforeAnythingIsCopied) {
+  ::chmod(t.dir.c_str(), 0555);
+  const int code = RunGuarded(zv, [&] {
+    RunResourcePhase(zv);
+    return -1;
+  });
+  ::chmod(t.dir.c_str(), 0755);
+  EXPECT_EQ(code, kFailedExit);
+  EXPECT_EQ(t.ConsoleRow(1), "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki.");
+  EXPECT_TRUE(FilesHere().empty());
+  ASSERT_EQ(t.host.diagnostics().size(), 1u);
+  EXPECT_NE(t.host.diagnostics()[0].find("cannot write in the current directory"), std::string::npos)
+      << t.host.diagnostics()[0];
+}
+
+// A resource linked elsewhere is replaced by the file itself; what it pointed at is untouched.
+TEST_F(ResourcesTest, ALinkedResourceIsReplacedAndItsTargetLeftAlone) {
+  const fs::path outside = binDir / "elsewhere.gif";
+  WriteFile(outside, "not to be overwritten");
+  fs::create_symlink(outside, t.dir / "fel.gif");
+  RunResourcePhase(zv);
+  ExpectEveryFileCopied();
+  EXPECT_FALSE(fs::is_symlink(t.dir / "fel.gif"));
+  EXPECT_EQ(ReadFile(outside), "not to be overwritten");
+}
+
+// A FIFO under a resource's name would hold every open and write; it is refused with the
+// run-time error report and a line that says why, and the copy stops there.
+TEST_F(ResourcesTest, AFifoUnderAResourcesNameIsRefusedNotWaitedOn) {
+  ASSERT_EQ(::mkfifo((t.dir / "zv#1-2.s3m").c_str(), 0644), 0);
+  const int code = RunGuarded(zv, [&] {
+    RunResourcePhase(zv);
+    return 0;
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_TRUE(fs::is_fifo(t.dir / "zv#1-2.s3m"));
+  ASSERT_EQ(t.host.diagnostics().size(), 1u);
+  EXPECT_NE(t.host.diagnostics()[0].find("zv#1-2.s3m is a FIFO"), std::string::npos) << t.host.diagnostics()[0];
 }
 
 TEST_F(ResourcesTest, MissingProgramFileIsTheRunTimeErrorReport) {

@@ -91,6 +91,62 @@ TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
   }
 }
 
+// A 1x1 picture as the fixture's: a two-colour global table (black, white), the image
+// descriptor, one black pixel and the trailer. `Tiny` takes its parts so a case can change one.
+std::string Tiny(const std::string& screen = std::string("\x01\x00\x01\x00\x80\x00\x00", 7),
+                 const std::string& table = std::string("\x00\x00\x00\xFF\xFF\xFF", 6), const std::string& between = "",
+                 const std::string& image = std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15)) {
+  return "GIF87a" + screen + table + between + image + "\x3B";
+}
+
+TEST(Zvpack, RefusesPicturesTheDecoderCannotDrawSayingWhatToDo) {
+  const std::string kGraphicControl("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* expected;
+  } cases[] = {
+      {"a GIF89a with a graphic-control block", "GIF89a" + Tiny().substr(6, 13) + kGraphicControl + Tiny().substr(19),
+       "an extension block"},
+      {"802 pixels wide", Tiny(std::string("\x22\x03\x01\x00\x80\x00\x00", 7), std::string("\x00\x00\x00\xFF\xFF\xFF", 6), "",
+                               std::string("\x2C\x00\x00\x00\x00\x22\x03\x01\x00\x00\x02\x02\x44\x01\x00", 15)),
+       "it is 802 pixels wide and the decoder's row holds 801"},
+      {"no global colour table", Tiny(std::string("\x01\x00\x01\x00\x00\x00\x00", 7), ""),
+       "it has no global colour table"},
+      {"code size 10", Tiny(std::string("\x01\x00\x01\x00\x80\x00\x00", 7), std::string("\x00\x00\x00\xFF\xFF\xFF", 6), "",
+                            std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x0A\x02\x44\x01\x00", 15)),
+       "its minimum code size is outside 2-9"},
+      {"data ending before the end code", Tiny(std::string("\x01\x00\x01\x00\x80\x00\x00", 7), std::string("\x00\x00\x00\xFF\xFF\xFF", 6), "",
+                                               std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x00", 12)),
+       "the image data ends before its end code"},
+  };
+  for (const auto& c : cases) {
+    IssueCopy issue;
+    Spit(issue.dir / "art/fel.gif", c.file);
+    std::optional<Packed> packed;
+    const auto text = AllText(issue.Pack(&packed));
+    EXPECT_FALSE(packed) << c.what;
+    EXPECT_NE(text.find("manifest:15: art/fel.gif cannot be drawn by the magazine: "), std::string::npos) << c.what << ":\n" << text;
+    EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ":\n" << text;
+    EXPECT_NE(text.find("convert it with zvgif"), std::string::npos) << c.what << ":\n" << text;
+  }
+}
+
+TEST(Zvpack, WarnsOfPicturesDrawnInOtherColoursThanTheirOwn) {
+  IssueCopy issue;
+  // Its one pixel is of entry 0, red in its own table, black in the background's.
+  Spit(issue.dir / "art/fel.gif", Tiny(std::string("\x01\x00\x01\x00\x80\x00\x00", 7), std::string("\xFF\x00\x00\xFF\xFF\xFF", 6)));
+  // Entry 1 differs as well, but no pixel is drawn with it.
+  Spit(issue.dir / "art/le.gif", Tiny(std::string("\x01\x00\x01\x00\x80\x00\x00", 7), std::string("\x00\x00\x00\x00\xFF\x00", 6)));
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  ASSERT_EQ(diags.size(), 1u) << AllText(diags);
+  EXPECT_TRUE(diags[0].warning);
+  EXPECT_EQ(diags[0].where, "manifest:15");
+  EXPECT_NE(diags[0].message.find("fel.gif draws with 1 colour (0) that the main palette"), std::string::npos) << diags[0].message;
+}
+
 TEST(Zvpack, TheDirectoryCarriesTheCodeWordsHashAndNotTheWord) {
   IssueCopy issue;
   std::optional<Packed> packed;

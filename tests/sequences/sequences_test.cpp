@@ -44,7 +44,7 @@ TEST(Intro, WithoutAKeyTheGarbageIsEightHundredCharactersAndNo255) {
   // Without the driver the intro stops before graphics mode, the garbage still on the console.
   Intro stopped(true);
   std::filesystem::remove(stopped.t.dir / "svga256.bgi");
-  EXPECT_EQ(RunGuarded(stopped.zv, [&] { return stopped.Run() >= 0 ? -1 : -2; }), 0);
+  EXPECT_EQ(RunGuarded(stopped.zv, [&] { return stopped.Run() >= 0 ? -1 : -2; }), kFailedExit);
   for (const Cell& c : stopped.t.machine.screen.cells) ASSERT_NE(c.ch, 255);
 }
 

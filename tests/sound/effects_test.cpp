@@ -29,7 +29,7 @@ TEST(Effects, SampleFilesUpTo65519BytesLoad) {
     r.t.WriteFile("big.voc", std::string(c.size, '\x80'));
     const int before = r.kit().samplesInUse();
     std::uint16_t handle = 0;
-    EXPECT_EQ(r.Run([&] { handle = LoadEffect(r.zv, "big.voc"); }), c.line ? 0 : -1) << c.size;
+    EXPECT_EQ(r.Run([&] { handle = LoadEffect(r.zv, "big.voc"); }), c.line ? kFailedExit : -1) << c.size;
     if (c.line) {
       EXPECT_EQ(r.t.ConsoleRow(1), c.line);
     } else {
@@ -59,7 +59,7 @@ TEST(Effects, ASampleRemovedBeforeTheShutdownIsASoundError) {
     SoundingReader r(true);
     r.zv.sound.exitSample = LoadEffect(r.zv, "reccs.wav");
     DropEffect(r.zv, dropExit ? r.zv.sound.exitSample : r.zv.sound.clickSample);
-    EXPECT_EQ(r.Run([&] { ShutDownSound(r.zv); }), 0);
+    EXPECT_EQ(r.Run([&] { ShutDownSound(r.zv); }), kFailedExit);
     EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: Invalid instrument handle") << dropExit;
   }
 }

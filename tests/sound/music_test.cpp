@@ -50,7 +50,7 @@ TEST(Music, TheTrackThatPlaysIsLoadedAgain) {
   EXPECT_EQ(r.zv.sound.currentTrack, 1);
   // Without the file the restart cannot load it: it is read again, not kept.
   std::filesystem::remove(r.t.dir / "zv#1-1.mod");
-  EXPECT_EQ(r.Run([&] { SwitchMusic(r.zv, 1, BuiltInTrack(1)); }), 0);
+  EXPECT_EQ(r.Run([&] { SwitchMusic(r.zv, 1, BuiltInTrack(1)); }), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: File does not exist");
 }
 
@@ -70,7 +70,7 @@ TEST(Music, ModulesThePlayersTakeAndRefuse) {
     r.t.WriteFile("music#7.mod", std::span<const std::uint8_t>(c.bytes));
     SoundModule* module = nullptr;
     const int code = r.Run([&] { module = PlayMusicFile(r.zv, "music#7.mod"); });
-    EXPECT_EQ(code, c.line ? 0 : -1) << c.name;
+    EXPECT_EQ(code, c.line ? kFailedExit : -1) << c.name;
     if (c.line) {
       EXPECT_EQ(r.t.ConsoleRow(1), c.line) << c.name;
       EXPECT_FALSE(r.kit().running()) << c.name;

@@ -238,7 +238,7 @@ TEST(SoundKit, CloseIsHarmlessInAnyStateAndFailureEndsWithItsLine) {
     SoundFailure(r.zv, 16);
     FAIL() << "SoundFailure returned";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, 1);
   }
   EXPECT_FALSE(kit.running());
   EXPECT_EQ(r.t.machine.screen.mode, DisplayMode::kText);

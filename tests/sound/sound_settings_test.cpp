@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "platform/sound/sound_kit.h"
 #include "sound_fixtures.h"
@@ -23,6 +27,34 @@ TEST(SoundSettings, ZvCfgIsSevenLittleEndianWordsAndNothingElse) {
   EXPECT_EQ(kit.settings(), (SoundSettings{-1, -1, -1, -1, -1, 44100, 0}));
   ASSERT_EQ(kit.LoadSoundSettings("zv.cfg"), 0) << "DOS names: any case";
   EXPECT_EQ(kit.settings(), (SoundSettings{3, 5, 0x220, 5, 1, 44100, 9}));
+}
+
+// A ZV.CFG that is a link to nowhere is replaced by the file; nothing is made where it pointed.
+TEST(SoundSettings, SavingNeverWritesThroughALink) {
+  TestMachine t;
+  const std::filesystem::path outside = t.dir.string() + "-outside.cfg";
+  std::filesystem::create_symlink(outside, t.dir / "ZV.CFG");
+  ASSERT_EQ(t.machine.kit.SaveSoundSettings("ZV.CFG"), 0);
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::is_symlink(t.dir / "ZV.CFG"));
+  EXPECT_EQ(ReadFile(t.dir / "ZV.CFG").size(), 14u);
+}
+
+// A disk that fills up during the save (here a limit on the size of files this process
+// writes) leaves no ZV.CFG at all, not a short one that every later start would refuse.
+TEST(SoundSettings, ADiskFullDuringTheSaveLeavesNoShortFile) {
+  TestMachine t;
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 10;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const int code = t.machine.kit.SaveSoundSettings("ZV.CFG");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(code, 28) << "Disk full";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir), {}), 0);
 }
 
 TEST(SoundSettings, ShortFilesEndEarlyAndBytesAfterTheFourteenthAreIgnored) {

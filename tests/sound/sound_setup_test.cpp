@@ -234,9 +234,9 @@ TEST(StartSound, CancelledFirstRunEndsWithFileDoesNotExistAndWritesNothing) {
   EXPECT_EQ(RunGuarded(r.zv,
                        [&] {
                          StartSound(r.zv);
-                         return 1;
+                         return 0;
                        }),
-            0);
+            1);
   EXPECT_EQ(r.Row(1), "MIDAS Error: File does not exist");
   EXPECT_EQ(r.Row(2), "") << "the text mode of the failure cleared \"Configuration NOT saved\"";
   EXPECT_TRUE(r.t.host.diagnostics().empty()) << "the next start asks again by itself";
@@ -304,9 +304,9 @@ TEST(StartSound, RefusalsEndThroughTheKitsMessage) {
     EXPECT_EQ(RunGuarded(r.zv,
                          [&] {
                            StartSound(r.zv);
-                           return 1;
+                           return -1;
                          }),
-              0);
+              kFailedExit);
     // One line on the console; the kit's account and the way out on standard error.
     EXPECT_EQ(r.t.ConsoleRow(1), c.line);
     EXPECT_EQ(r.t.ConsoleRow(2), "");

@@ -35,7 +35,7 @@ struct FixtureProgram {
     names.reserve(packed->directory.size());
     for (const auto& e : packed->directory) {
       names.push_back(e.name);
-      entries.push_back({names.back(), e.size});
+      entries.push_back({names.back(), e.size, e.crc});
     }
   }
 };
@@ -58,12 +58,17 @@ void TestReader::InstallFixtureProgram(bool extracted) {
 }
 
 void TestReader::InstallProgram(const std::string& catalogue, const std::string& store) {
-  programEntries_ = {{"", 10},
-                     {"", static_cast<std::int32_t>(catalogue.size())},
-                     {"", static_cast<std::int32_t>(store.size())},
-                     {"x.gif", 6}};
-  const std::string file = std::string(10, 'I') + catalogue + store + "GIF87a";
+  const auto crc = [](std::string_view bytes) {
+    return EntryChecksum(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  };
+  const std::string image(10, 'I');
+  programEntries_ = {{"", 10, crc(image)},
+                     {"", static_cast<std::int32_t>(catalogue.size()), crc(catalogue)},
+                     {"", static_cast<std::int32_t>(store.size()), crc(store)},
+                     {"x.gif", 6, crc("GIF87a")}};
+  const std::string file = image + catalogue + store + "GIF87a";
   t.WriteFile("zedo#1.exe", file);
+  zv.resources.programFilePath = (t.dir / "zedo#1.exe").string();
   zv.resources.entries = programEntries_;
   zv.resources.programFileSize = static_cast<std::int32_t>(file.size());
 }

@@ -100,7 +100,7 @@ TEST(RestrictedArticles, InGodModeTheNextOneOpensWithItsTuneAndNoGate) {
   r.zv.state.godMode = true;
   // Without the tune's file the run ends there: the GOD-mode branch started it, no gate asked.
   std::filesystem::remove(r.t.dir / "perwarez.s3m");
-  EXPECT_EQ(r.Open(""), 0);
+  EXPECT_EQ(r.Open(""), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: File does not exist");
 }
 

@@ -21,7 +21,7 @@ struct MainPhase : TestReader {
     StartMusic();
     t.StartGraphics();
     t.machine.gfx.settextjustify(0, 0);
-    if (fixtureProgram) LoadCatalogue(zv, "zedo#1.exe");
+    if (fixtureProgram) LoadCatalogue(zv);
     FillSectionPictures(zv);
     // The left button is 19 columns wide, the right one 18; both are 18 rows high.
     for (int i = 0; i < 19 * 18; ++i) {

@@ -23,7 +23,7 @@ struct Articles : MainPhase {
     }
     catalogue.resize(catalogue.size() - 2);
     InstallProgram(catalogue, store);
-    LoadCatalogue(zv, "zedo#1.exe");
+    LoadCatalogue(zv);
   }
 };
 

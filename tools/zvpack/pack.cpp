@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "content/markup.h"
+#include "core/resources.h"
 #include "core/zv.h"
+#include "picture_check.h"
 #include "platform/dos/cp437.h"
 
 namespace zv::pack {
@@ -360,6 +362,12 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
 
   std::optional<Contents> contents;
   Packed packed;
+  struct Picture {
+    std::string name;
+    int line = 0;
+    PictureCheck check;
+  };
+  std::vector<Picture> drawable;
   for (const ManifestEntry& e : manifest) {
     const std::string where = "manifest:" + std::to_string(e.line);
     std::optional<std::string> content;
@@ -406,10 +414,33 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
                                   std::to_string(*e.slot)});
       continue;
     }
+    if (EndsWith(e.name, ".gif")) {
+      auto check = CheckPicture(*content, e.source);
+      if (check.problem) {
+        diags.push_back({where, *check.problem});
+        continue;
+      }
+      drawable.push_back({Lower(e.name), e.line, std::move(check)});
+    }
     auto bytes = PadEntry(e.name == "-" ? "" : e.name, std::vector<std::uint8_t>(content->begin(), content->end()),
                           e.slot.value_or(0));
-    packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size())});
+    packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size()), EntryChecksum(bytes)});
     packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
+  }
+  // Only the background brings its colours to the screen; every other picture is drawn in them.
+  const auto background = std::find_if(drawable.begin(), drawable.end(), [](const Picture& p) { return p.name == "zv_alap6.gif"; });
+  for (const Picture& p : drawable) {
+    if (background == drawable.end() || &p == &*background) continue;
+    const auto off = ColoursOffPalette(p.check, background->check);
+    if (off.empty()) continue;
+    std::string list;
+    for (std::size_t i = 0; i < off.size() && i < 8; ++i) list += (i ? ", " : "") + std::to_string(off[i]);
+    if (off.size() > 8) list += ", ...";
+    diags.push_back({"manifest:" + std::to_string(p.line),
+                     p.name + " draws with " + std::to_string(off.size()) + " colour" + (off.size() == 1 ? "" : "s") + " (" +
+                         list + ") that the main palette of zv_alap6.gif shows otherwise, and the magazine draws it in "
+                         "the main palette; " + std::string(kConvertHint),
+                     true});
   }
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
   packed.codeWord = *codeWord;
@@ -422,7 +453,8 @@ std::string DirectorySource(const Packed& packed) {
          "#include <array>\n\n#include \"core/resources.h\"\n\nnamespace zv {\nnamespace {\n\n"
          "constexpr std::array<ResourceEntry, "
       << packed.directory.size() << "> kEntries = {{\n";
-  for (const auto& e : packed.directory) out << "    {\"" << e.name << "\", " << e.size << "},\n";
+  for (const auto& e : packed.directory)
+    out << "    {\"" << e.name << "\", " << e.size << ", 0x" << std::hex << e.crc << std::dec << "u},\n";
   const auto bytes = [&out](const auto& array) {
     for (std::size_t i = 0; i < array.size(); ++i) out << (i ? ", " : "") << static_cast<int>(array[i]);
   };

@@ -45,6 +45,7 @@ struct Packed {
   struct Entry {
     std::string name;  // empty for the catalogue and the store
     std::int32_t size = 0;
+    std::uint32_t crc = 0;  // EntryChecksum of its bytes, checked before anything is copied out
   };
   std::vector<Entry> directory;
   CodeWord codeWord;  // the hash of the code word, never the word itself

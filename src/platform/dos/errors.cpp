@@ -1,6 +1,7 @@
 #include "platform/dos/errors.h"
 
 #include <string_view>
+#include <utility>
 
 namespace zv {
 
@@ -11,7 +12,11 @@ std::string CodeLocation(const CodeSite& where) {
 }
 
 void RaiseRunTimeError(DosError error, CodeSite where) {
-  throw RunTimeError{static_cast<int>(error), CodeLocation(where)};
+  throw RunTimeError{static_cast<int>(error), CodeLocation(where), {}};
+}
+
+void RaiseRunTimeError(DosError error, std::string detail, CodeSite where) {
+  throw RunTimeError{static_cast<int>(error), CodeLocation(where), std::move(detail)};
 }
 
 }  // namespace zv

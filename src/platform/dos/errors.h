@@ -29,6 +29,7 @@ struct ProgramExit {
 struct RunTimeError {
   int code = 0;
   std::string location;
+  std::string detail;  // what went wrong in English, for the diagnostics; may be empty
 };
 
 // Where in the program a failure happened: the file and line of the call that failed.
@@ -40,6 +41,7 @@ struct CodeSite {
 
 [[noreturn]] void RaiseRunTimeError(DosError error,
                                     CodeSite where = {});
+[[noreturn]] void RaiseRunTimeError(DosError error, std::string detail, CodeSite where = {});
 std::string CodeLocation(const CodeSite& where);
 
 // The host asked to close the window.

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/dos/cp437.h"
 
 namespace zv {
 namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -21,7 +24,84 @@ bool SameName(std::string_view a, std::string_view b) {
 
 bool HasWriteBit(const std::filesystem::path& p) {
   struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & kWriteBits) != 0;
+}
+
+constexpr int kAccessDenied = static_cast<int>(DosError::kAccessDenied);
+constexpr int kFileNotFound = static_cast<int>(DosError::kFileNotFound);
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
+}
+
+void Say(std::string* why, const std::filesystem::path& path, const std::string& what) {
+  if (why) *why = path.filename().string() + " is " + what + ", not a regular file; it was left alone";
+}
+
+// A descriptor closed unless handed on.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() { return std::exchange(fd, -1); }
+};
+
+// Opens an existing regular file: one open and one fstat. The open does not wait (a FIFO
+// would hold it until a writer came) and, for writing, does not follow a symbolic link;
+// whatever it finds that is no regular file is refused. O_NONBLOCK changes nothing for a
+// regular file afterwards.
+int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdOut, std::string* why) {
+  const bool writes = mode != DosFile::Mode::kRead;
+  int flags = O_CLOEXEC | O_NONBLOCK | (writes ? O_NOFOLLOW : 0);
+  switch (mode) {
+    case DosFile::Mode::kRead: flags |= O_RDONLY; break;
+    case DosFile::Mode::kReadWrite:
+    case DosFile::Mode::kCreate: flags |= O_RDWR; break;
+    case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
+  }
+  Fd fd(::open(path.c_str(), flags));
+  if (fd.fd < 0) {
+    const int error = errno;
+    if (error == ELOOP && writes) Say(why, path, "a symbolic link");
+    if (error == EISDIR) Say(why, path, "a directory");
+    if (error == ENXIO || error == ENODEV) Say(why, path, "a FIFO or a device");
+    return error == ENXIO || error == ENODEV ? kAccessDenied : static_cast<int>(DosErrorFromErrno(error));
+  }
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0) return static_cast<int>(DosErrorFromErrno(errno));
+  if (!S_ISREG(st.st_mode)) {
+    Say(why, path, KindOf(st.st_mode));
+    return kAccessDenied;
+  }
+  // The permission bits are checked here, not left to open(): root may write anything.
+  if (writes && (st.st_mode & kWriteBits) == 0) return kAccessDenied;
+  if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) return static_cast<int>(DosErrorFromErrno(errno));
+  fdOut = fd.release();
+  return 0;
+}
+
+// Makes a new file that must not exist yet, in a directory that has its write bit.
+int CreateNew(const std::filesystem::path& path, int& fdOut) {
+  const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (!HasWriteBit(parent)) return kAccessDenied;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
+  fdOut = fd;
+  return 0;
+}
+
+bool ValidName(std::string_view dosName) {
+  return !dosName.empty() && dosName.find_first_of("/\\:") == std::string_view::npos && dosName != "." &&
+         dosName != "..";
 }
 
 }  // namespace
@@ -124,65 +204,101 @@ void DosFile::Close(CodeSite where) {
   if (::close(fd) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
 }
 
+std::optional<std::uint8_t> BufferedReader::Next(CodeSite where) {
+  if (at_ == end_) {
+    end_ = file_.ReadSome(buffer_, where);
+    at_ = 0;
+    if (end_ == 0) return std::nullopt;
+  }
+  return buffer_[at_++];
+}
+
+std::uint8_t BufferedReader::ReadByte(CodeSite where) {
+  const auto b = Next(where);
+  if (!b) RaiseRunTimeError(DosError::kDiskReadError, where);
+  return *b;
+}
+
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-std::optional<std::filesystem::path> Files::Resolve(std::string_view dosName) const {
-  if (dosName.empty() || dosName.find_first_of("/\\:") != std::string_view::npos || dosName == "." ||
-      dosName == "..")
-    return std::nullopt;
-  const std::string name = Cp437ToUtf8(dosName);
-  const auto exact = directory_ / name;
+std::optional<std::string> DirectoryNames::Find(std::string_view hostName) const {
+  for (const auto& name : names_)
+    if (name == hostName) return name;
+  for (const auto& name : names_)
+    if (SameName(name, hostName)) return name;
+  return std::nullopt;
+}
+
+DirectoryNames Files::ReadNames() const {
+  DirectoryNames names;
   std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
-    const std::string candidate = entry.path().filename().string();
-    if (SameName(candidate, name)) return entry.path();
+  for (const auto& entry : std::filesystem::directory_iterator(directory_, ec))
+    names.names_.push_back(entry.path().filename().string());
+  return names;
+}
+
+bool Files::DirectoryWritable() const {
+  return HasWriteBit(directory_) && ::access(directory_.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<std::filesystem::path> Files::Resolve(std::string_view dosName, const DirectoryNames* names) const {
+  if (!ValidName(dosName)) return std::nullopt;
+  const std::string name = Cp437ToUtf8(dosName);
+  if (names) {
+    const auto found = names->Find(name);
+    return directory_ / (found ? *found : name);
   }
-  return exact;
+  const auto exact = directory_ / name;
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  return directory_ / ReadNames().Find(name).value_or(name);
 }
 
 bool Files::Exists(std::string_view dosName) const {
-  const auto p = Resolve(dosName);
-  std::error_code ec;
-  return p && std::filesystem::is_regular_file(*p, ec);
+  DosFile file;
+  return TryOpen(dosName, DosFile::Mode::kRead, file) == 0;
 }
 
 bool Files::IsReadOnly(std::string_view dosName) const {
   const auto p = Resolve(dosName);
-  return p && Exists(dosName) && !HasWriteBit(*p);
+  struct stat st {};
+  return p && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0;
 }
 
-int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) const {
-  const auto path = Resolve(dosName);
-  if (!path) return static_cast<int>(DosError::kPathNotFound);
-  return TryOpenPath(*path, mode, file);
+int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file, const DirectoryNames* names,
+                   std::string* why) const {
+  if (!ValidName(dosName)) return static_cast<int>(DosError::kPathNotFound);
+  const std::string name = Cp437ToUtf8(dosName);
+  int fd = -1;
+  int error = kFileNotFound;
+  // The name as written first, then a file of it in another case; a new file takes the name
+  // as written.
+  const auto found = names ? names->Find(name) : std::optional<std::string>(name);
+  if (found) error = OpenExisting(directory_ / *found, mode, fd, why);
+  if (error == kFileNotFound && !names) {
+    if (const auto other = ReadNames().Find(name); other && *other != name)
+      error = OpenExisting(directory_ / *other, mode, fd, why);
+  }
+  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) error = CreateNew(directory_ / name, fd);
+  if (error != 0) return error;
+  file = DosFile(fd);
+  return 0;
 }
 
 int Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file) {
-  const bool writes = mode != DosFile::Mode::kRead;
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  if (std::filesystem::is_directory(path, ec)) return static_cast<int>(DosError::kAccessDenied);
-  // The permission bits are checked here, not left to open(): root may write anything.
-  if (writes && exists && !HasWriteBit(path)) return static_cast<int>(DosError::kAccessDenied);
-  const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  if (writes && !exists && !HasWriteBit(parent)) return static_cast<int>(DosError::kAccessDenied);
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case DosFile::Mode::kRead: flags |= O_RDONLY; break;
-    case DosFile::Mode::kReadWrite: flags |= O_RDWR; break;
-    case DosFile::Mode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
-  }
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
+  int fd = -1;
+  int error = OpenExisting(path, mode, fd, nullptr);
+  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) error = CreateNew(path, fd);
+  if (error != 0) return error;
   file = DosFile(fd);
   return 0;
 }
 
 DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where) const {
   DosFile file;
-  if (const int error = TryOpen(dosName, mode, file); error != 0) RaiseRunTimeError(static_cast<DosError>(error), where);
+  std::string why;
+  if (const int error = TryOpen(dosName, mode, file, nullptr, &why); error != 0)
+    RaiseRunTimeError(static_cast<DosError>(error), why, where);
   return file;
 }
 
@@ -208,29 +324,98 @@ std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosNa
   return bytes;
 }
 
-void Files::ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
-                         CodeSite where) const {
-  const auto target = Resolve(dosName);
-  if (!target) RaiseRunTimeError(DosError::kPathNotFound, where);
-  if (Exists(dosName) && !HasWriteBit(*target)) RaiseRunTimeError(DosError::kAccessDenied, where);
-  if (!HasWriteBit(directory_)) RaiseRunTimeError(DosError::kAccessDenied, where);
+int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
+                      const DirectoryNames* names) const {
+  const auto target = Resolve(dosName, names);
+  if (!target) return static_cast<int>(DosError::kPathNotFound);
+  // What stands under the name now, looked at and not followed: a symbolic link is replaced
+  // itself, anything else that is no regular file stays and the write is refused.
+  struct stat st {};
+  if (::lstat(target->c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      Say(why, *target, KindOf(st.st_mode));
+      return kAccessDenied;
+    }
+    if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) return kAccessDenied;
+  } else if (errno != ENOENT) {
+    return static_cast<int>(DosErrorFromErrno(errno));
+  }
+  if (!HasWriteBit(directory_)) return kAccessDenied;
+  // The temporary name is made new, never opened through whatever a killed run left there.
   auto temp = *target;
   temp += ".tmp~";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
-  DosFile file(fd);
-  if (file.WriteSome(bytes, where) != bytes.size()) {
-    file = DosFile();
-    ::unlink(temp.c_str());
-    RaiseRunTimeError(DosError::kDiskWriteError, where);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0666);
+  if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
+  replacement = NewFile();
+  replacement.file_ = DosFile(fd);
+  replacement.temp_ = std::move(temp);
+  replacement.target_ = *target;
+  return 0;
+}
+
+NewFile Files::Replace(std::string_view dosName, CodeSite where, const DirectoryNames* names) const {
+  NewFile replacement;
+  std::string why;
+  if (const int error = TryReplace(dosName, replacement, &why, names); error != 0)
+    RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  return replacement;
+}
+
+int Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes) const {
+  NewFile replacement;
+  if (const int error = TryReplace(dosName, replacement); error != 0) return error;
+  try {
+    if (replacement.file().WriteSome(bytes) != bytes.size()) return static_cast<int>(DosError::kDiskWriteError);
+  } catch (const RunTimeError& e) {
+    return e.code;
   }
-  const int syncError = ::fsync(file.fd_) != 0 ? errno : 0;
-  file = DosFile();
-  if (syncError != 0 || ::rename(temp.c_str(), target->c_str()) != 0) {
-    const int error = syncError != 0 ? syncError : errno;
-    ::unlink(temp.c_str());
-    RaiseRunTimeError(DosErrorFromErrno(error), where);
+  return replacement.TryCommit(true);
+}
+
+void Files::ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
+                         CodeSite where) const {
+  NewFile replacement = Replace(dosName, where);
+  replacement.file().Write(bytes, where);
+  replacement.Commit(true, where);
+}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    file_ = std::move(other.file_);
+    temp_ = std::move(other.temp_);
+    target_ = std::move(other.target_);
+    other.temp_.clear();
   }
+  return *this;
+}
+
+NewFile::~NewFile() { Discard(); }
+
+void NewFile::Discard() {
+  file_ = DosFile();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int NewFile::TryCommit(bool sync) {
+  if (!file_.open()) return static_cast<int>(DosError::kFileNotOpen);
+  int error = sync && ::fsync(file_.fd_) != 0 ? errno : 0;
+  const int fd = std::exchange(file_.fd_, -1);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) {
+    Discard();
+    return static_cast<int>(DosErrorFromErrno(error));
+  }
+  temp_.clear();
+  return 0;
+}
+
+void NewFile::Commit(bool sync, CodeSite where) {
+  if (const int error = TryCommit(sync); error != 0) RaiseRunTimeError(static_cast<DosError>(error), where);
 }
 
 std::filesystem::path RunningProgramPath() {

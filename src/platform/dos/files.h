@@ -1,14 +1,18 @@
 #pragma once
 // Files as DOS saw them, in one directory (the current directory of the run): names are
 // matched without regard to case, a file without any write permission bit is read-only, and
-// every failure has its DOS error number.
+// every failure has its DOS error number. Only regular files are opened, and nothing is ever
+// written through a symbolic link: a write never lands outside the directory, and a FIFO or
+// a device under a file's name is refused instead of waited on.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/errors.h"
@@ -16,6 +20,7 @@
 namespace zv {
 
 class Files;
+class NewFile;
 
 // An open file. The checked operations (Read, Write, Seek, ...) end the run with the run-time
 // error report when they fail; TryOpen and the Try* calls return the DOS error instead.
@@ -53,8 +58,61 @@ class DosFile {
 
  private:
   friend class Files;
+  friend class NewFile;
   explicit DosFile(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+// A file read front to back a buffer at a time, for the readers that take one byte after
+// another (the catalogue, the articles, the preferences).
+class BufferedReader {
+ public:
+  explicit BufferedReader(DosFile& file) : file_(file) {}
+  // The next byte, or nullopt at the end of the file.
+  std::optional<std::uint8_t> Next(CodeSite where = {});
+  // The next byte; reading past the end is run-time error 100.
+  std::uint8_t ReadByte(CodeSite where = {});
+
+ private:
+  DosFile& file_;
+  std::array<std::uint8_t, 4096> buffer_{};
+  std::size_t at_ = 0, end_ = 0;
+};
+
+// The names of the directory, read once, so that a run of look-ups (the resource check and
+// the copying) does not read the directory again for every name.
+class DirectoryNames {
+ public:
+  // The name as the directory holds it, in whatever case; nullopt when there is none.
+  std::optional<std::string> Find(std::string_view hostName) const;
+
+ private:
+  friend class Files;
+  std::vector<std::string> names_;
+};
+
+// A file being replaced: written under a temporary name beside it and put in place whole by
+// Commit, so that a failed or interrupted write leaves the older file or none, never a short
+// one. Dropped without Commit, the temporary file goes again.
+class NewFile {
+ public:
+  NewFile() = default;
+  NewFile(NewFile&& other) noexcept { *this = std::move(other); }
+  NewFile& operator=(NewFile&& other) noexcept;
+  ~NewFile();
+
+  DosFile& file() { return file_; }
+  // Closes the file and renames it into place; `sync` first makes its bytes durable. A
+  // failure is the run-time error report, with the temporary file removed.
+  void Commit(bool sync, CodeSite where = {});
+  // The same, returning the DOS error instead (0 when in place).
+  int TryCommit(bool sync);
+
+ private:
+  friend class Files;
+  void Discard();
+  DosFile file_;
+  std::filesystem::path temp_, target_;
 };
 
 class Files {
@@ -64,16 +122,33 @@ class Files {
   // The host path for a DOS name: an existing file whose name differs only in case is the
   // same file. Names with a path separator or a drive are refused (nullopt): every name the
   // program uses is one of the current directory.
-  std::optional<std::filesystem::path> Resolve(std::string_view dosName) const;
+  // With `names`, the directory is not read again.
+  std::optional<std::filesystem::path> Resolve(std::string_view dosName,
+                                               const DirectoryNames* names = nullptr) const;
   bool Exists(std::string_view dosName) const;
   bool IsReadOnly(std::string_view dosName) const;
+  DirectoryNames ReadNames() const;
+  // Whether files can be made here: the directory has a write permission bit (checked
+  // explicitly, as for files) and the system lets this program write in it.
+  bool DirectoryWritable() const;
 
-  // 0 when opened, else the DOS error number.
-  int TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file) const;
+  // 0 when opened, else the DOS error number. A name that is no regular file (a directory,
+  // FIFO or device), and a symbolic link opened for writing, is access denied (5).
+  int TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file,
+              const DirectoryNames* names = nullptr, std::string* why = nullptr) const;
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
                CodeSite where = {}) const;
   // The one file the program opens by a host path: its own program file.
   static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file);
+
+  // Starts replacing the file (see NewFile). A read-only file, a name that is a directory,
+  // FIFO or device, and a directory where no file can be made are access denied (5); a
+  // symbolic link under the name is replaced itself, its target is never touched. 0 when
+  // started, else the DOS error number; `why` says what was refused, in English.
+  int TryReplace(std::string_view dosName, NewFile& replacement, std::string* why = nullptr,
+                 const DirectoryNames* names = nullptr) const;
+  NewFile Replace(std::string_view dosName, CodeSite where = {},
+                  const DirectoryNames* names = nullptr) const;
 
   // Deletes the file; a failure is the run-time error report.
   void Erase(std::string_view dosName, CodeSite where = {}) const;
@@ -84,6 +159,8 @@ class Files {
   // destroys the previous copy. A failure is the run-time error report.
   void ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
                     CodeSite where = {}) const;
+  // The same, returning the DOS error instead (0 when in place).
+  int TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes) const;
 
   const std::filesystem::path& directory() const { return directory_; }
 

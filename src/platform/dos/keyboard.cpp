@@ -38,16 +38,26 @@ void Keyboard::CheckRequests() {
       throw ProgramExit{255};
     }
   }
-  if (quitRequested_) {
-    quitRequested_ = false;
-    if (!quitAsQuickExit_) throw HostQuit{};
-    PushExtended(scan::kShiftTab);
-  }
+  CheckQuit();
+}
+
+void Keyboard::CheckQuit() {
+  if (quitOffered_ && pace_.Now() - quitOfferedAt_ >= kQuitGrace) throw HostQuit{};
+  if (!quitRequested_) return;
+  quitRequested_ = false;
+  if (!quitAsQuickExit_ || quitOffered_) throw HostQuit{};
+  quitOffered_ = true;
+  quitOfferedAt_ = pace_.Now();
+  // The keys typed ahead would only delay the way out.
+  queue_.clear();
+  PushExtended(scan::kShiftTab);
 }
 
 std::uint8_t Keyboard::getch() {
   CheckRequests();
   while (queue_.empty()) {
+    // The quick exit was offered and passed over: nothing else will come.
+    if (quitOffered_) throw HostQuit{};
     if (!pace_.MoreInputPossible()) throw NoMoreInput{};
     pace_.WaitUntil(pace_.Now() + Pace::kFrame);
     CheckRequests();
@@ -68,7 +78,7 @@ bool Keyboard::kbhit() {
     pace_.Tick();
   }
   CheckRequests();
-  return !queue_.empty();
+  return !queue_.empty() || quitOffered_;
 }
 
 }  // namespace zv

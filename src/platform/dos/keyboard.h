@@ -50,8 +50,13 @@ class Keyboard {
   void PushBytes(std::span<const std::uint8_t> bytes) { queue_.insert(queue_.end(), bytes.begin(), bytes.end()); }
   void PushExtended(std::uint8_t scanCode) { queue_.push_back(0), queue_.push_back(scanCode); }
   // The window was closed. Where the program has asked for it (its menu and viewer), the
-  // request arrives as Shift+Tab, the quick exit; elsewhere the run ends.
+  // request arrives as Shift+Tab, the quick exit, ahead of whatever was typed before; from
+  // then on every poll sees a key, so the closing screen's wait ends at once. Elsewhere, or
+  // when the program has not taken its quick exit after kQuitGrace, or at a second close, the
+  // run ends. The machine looks at the request in every wait, not only when keys are read.
   void RequestQuit();
+  void CheckQuit();
+  static constexpr Micros kQuitGrace = 1'000'000;
   // Ctrl+Break was pressed.
   void RequestBreak();
 
@@ -72,6 +77,8 @@ class Keyboard {
   std::int64_t pollTime_ = 0;
   bool quitAsQuickExit_ = false;
   bool quitRequested_ = false;
+  bool quitOffered_ = false;  // the quick exit's Shift+Tab was put in the buffer
+  Micros quitOfferedAt_ = 0;
   bool breakChecking_ = true;
   bool breakRequested_ = false;
 };

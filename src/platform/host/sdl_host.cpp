@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos/keyboard.h"
+#include "platform/host/pc_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/dos/ports.h"
 
@@ -16,73 +17,98 @@ namespace {
 
 constexpr std::string_view kTitle = "Zendavor #1";
 
-// Keys that arrive as 0 and a scan code.
-struct ExtendedKey {
-  SDL_Keycode key;
-  std::uint8_t scan;
-};
-constexpr ExtendedKey kExtendedKeys[] = {
-    {SDLK_UP, scan::kUp},         {SDLK_DOWN, scan::kDown},         {SDLK_LEFT, scan::kLeft},
-    {SDLK_RIGHT, scan::kRight},   {SDLK_HOME, scan::kHome},         {SDLK_END, scan::kEnd},
-    {SDLK_PAGEUP, scan::kPageUp}, {SDLK_PAGEDOWN, scan::kPageDown}, {SDLK_INSERT, scan::kInsert},
-    {SDLK_DELETE, scan::kDelete}, {SDLK_F1, scan::kF1},             {SDLK_F2, scan::kF2},
-    {SDLK_F3, scan::kF3},         {SDLK_F4, scan::kF4},             {SDLK_F5, scan::kF5},
-    {SDLK_F6, scan::kF6},         {SDLK_F7, scan::kF7},             {SDLK_F8, scan::kF8},
-    {SDLK_F9, scan::kF9},         {SDLK_F10, scan::kF10},           {SDLK_F11, scan::kF11},
-    {SDLK_F12, scan::kF12}};
+// The window's class and icon, by which desktops group it, find its .desktop entry and show it
+// in their task bars. SDL reads the class from the environment when its video starts, so it is
+// named there before; a class the user has set there stays.
+void NameWindowClass() {
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zendavor", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zendavor", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "Zendavor");
+}
 
-// The keypad's keys when Num Lock is off.
-constexpr ExtendedKey kKeypadKeys[] = {
-    {SDLK_KP_8, scan::kUp},     {SDLK_KP_2, scan::kDown},     {SDLK_KP_4, scan::kLeft},
-    {SDLK_KP_6, scan::kRight},  {SDLK_KP_7, scan::kHome},     {SDLK_KP_1, scan::kEnd},
-    {SDLK_KP_9, scan::kPageUp}, {SDLK_KP_3, scan::kPageDown}, {SDLK_KP_0, scan::kInsert},
-    {SDLK_KP_PERIOD, scan::kDelete}};
+void SetIcon(SDL_Window* window, const RgbaImage* icon) {
+  if (!icon || icon->width <= 0 || icon->pixels.size() != static_cast<std::size_t>(icon->width) * icon->height) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon->pixels.data()), icon->width,
+                                                            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 }  // namespace
 
 struct SdlHost::Impl {
-  Impl(Clock& c, std::filesystem::path dir) : clock(c), screenshotDir(std::move(dir)) {}
+  Impl(Clock& c, std::filesystem::path dir, Scaling s) : clock(c), screenshotDir(std::move(dir)), scaling(s) {}
   Clock& clock;
   std::filesystem::path screenshotDir;
+  const Scaling scaling;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* graphicsTexture = nullptr;
-  SDL_Texture* textTexture = nullptr;
-  RgbaImage image;
+  // The window's own pixels, until it changes size. The picture is enlarged straight into
+  // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
+  // sharp picture kept in `sharp` and scaled over.
+  SDL_Surface* surface = nullptr;
+  SDL_Surface* sharp = nullptr;
+  PictureLayout layout;
+  WindowPicture picture;
   const Screen* lastScreen = nullptr;
   int lastLights = 0;
   SDL_AudioDeviceID speaker = 0;  // open while beeps are playing
 
   ~Impl() {
     QuietSpeaker(true);
-    if (textTexture) SDL_DestroyTexture(textTexture);
-    if (graphicsTexture) SDL_DestroyTexture(graphicsTexture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (sharp) SDL_FreeSurface(sharp);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
   }
 
+  static bool Direct(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+  }
+
+  // Shows what changed of the screen since the last present; nothing at all when nothing did.
   void Draw(const Screen& screen) {
-    const bool blink = (SDL_GetTicks() / 267) % 2 == 0;
-    RenderScreen(screen, blink, image);
-    SDL_Texture* texture = screen.mode == DisplayMode::kGraphics ? graphicsTexture : textTexture;
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    // The largest whole multiple of 640x480 that fits, or the largest 4:3 area when none does.
-    SDL_Rect dest;
-    const int scale = std::min(w / Screen::kWidth, h / Screen::kHeight);
-    if (scale >= 1) {
-      dest.w = Screen::kWidth * scale, dest.h = Screen::kHeight * scale;
-    } else {
-      dest.w = std::min(w, h * 4 / 3), dest.h = dest.w * 3 / 4;
+    bool whole = false;
+    if (!surface) {
+      surface = SDL_GetWindowSurface(window);
+      if (!surface) return;
+      whole = true;
     }
-    dest.x = (w - dest.w) / 2, dest.y = (h - dest.h) / 2;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    const PictureLayout l = LayOut(surface->w, surface->h, scaling);
+    const bool direct = !l.smooth && Direct(surface);
+    if (whole || !(l == layout)) {
+      layout = l;
+      picture.Forget();
+      whole = true;
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    const int width = Screen::kWidth * l.scale, height = Screen::kHeight * l.scale;
+    if (!direct && (!sharp || sharp->w != width || sharp->h != height)) {
+      if (sharp) SDL_FreeSurface(sharp);
+      sharp = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+      if (!sharp) return;
+      picture.Forget();
+    }
+    SDL_Surface* into = direct ? surface : sharp;
+    if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return;
+    PixelTarget target{static_cast<std::uint32_t*>(into->pixels), into->pitch / 4};
+    if (direct) target.pixels += static_cast<std::ptrdiff_t>(l.y) * target.pitch + l.x;
+    const bool blink = (SDL_GetTicks() / 267) % 2 == 0;
+    const WindowPicture::Rows rows = picture.Update(screen, blink, l.scale, target);
+    if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+    if (rows.empty() && !whole) return;
+
+    SDL_Rect area{l.x, l.y, l.width, l.height};
+    if (direct) {
+      area.y += rows.first, area.h = rows.last - rows.first;
+    } else if (!l.smooth || SDL_SoftStretchLinear(sharp, nullptr, surface, &area) != 0) {
+      SDL_BlitScaled(sharp, nullptr, surface, &area);  // pixels of another format, converted
+    }
+    if (whole) {
+      SDL_UpdateWindowSurface(window);
+    } else if (area.h > 0) {
+      SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    }
   }
 
   // The PC speaker: a square wave of about 880 Hz for 150 ms, queued on an output of its own.
@@ -156,70 +182,64 @@ struct SdlHost::Impl {
     switch (e.type) {
       case SDL_QUIT: keys.RequestQuit(); break;
       case SDL_TEXTINPUT: {
+        if (TextTakenByAlt(static_cast<std::uint16_t>(SDL_GetModState()))) break;
         const std::string bytes = TextInputToCp437(e.text.text);
         keys.PushBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         break;
       }
       case SDL_KEYDOWN: HandleKey(e.key.keysym, keys); break;
       case SDL_WINDOWEVENT:
-        if (lastScreen && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-          Draw(*lastScreen);
+        // A new size needs new pixels; an uncovered window only needs them shown again.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          surface = nullptr;
+          if (lastScreen) Draw(*lastScreen);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && surface) {
+          SDL_UpdateWindowSurface(window);
+        }
         break;
       default: break;
     }
   }
 
   void HandleKey(const SDL_Keysym& k, Keyboard& keys) {
-    const bool alt = k.mod & KMOD_ALT, ctrl = k.mod & KMOD_CTRL, shift = k.mod & KMOD_SHIFT;
-    // The host's own keys never reach the program.
-    if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-      const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      return;
+    const PcKey key = MapPcKey(k.sym, k.scancode, k.mod);
+    switch (key.kind) {
+      case PcKey::Kind::kNone: break;
+      case PcKey::Kind::kByte: keys.PushByte(key.code); break;
+      case PcKey::Kind::kExtended: keys.PushExtended(key.code); break;
+      case PcKey::Kind::kFullScreen: {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      case PcKey::Kind::kScreenshot: Screenshot(); break;
+      case PcKey::Kind::kBreak: keys.RequestBreak(); break;
     }
-    if (ctrl && k.sym == SDLK_F5) return Screenshot();
-    if (ctrl && (k.sym == SDLK_PAUSE || k.sym == SDLK_CANCEL || k.sym == SDLK_c)) return keys.RequestBreak();
-    switch (k.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER: return keys.PushByte(key::kEnter);
-      case SDLK_ESCAPE: return keys.PushByte(key::kEsc);
-      case SDLK_BACKSPACE: return keys.PushByte(key::kBackspace);
-      case SDLK_TAB: return shift ? keys.PushExtended(scan::kShiftTab) : keys.PushByte(key::kTab);
-      default: break;
-    }
-    if (alt) return;
-    for (const auto& x : kExtendedKeys)
-      if (x.key == k.sym) return keys.PushExtended(x.scan);
-    if (!(k.mod & KMOD_NUM))
-      for (const auto& x : kKeypadKeys)
-        if (x.key == k.sym) return keys.PushExtended(x.scan);
-    if (ctrl && k.sym >= SDLK_a && k.sym <= SDLK_z) keys.PushByte(static_cast<std::uint8_t>(k.sym - SDLK_a + 1));
   }
 };
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
-std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
+                                         Scaling scaling, const RgbaImage* icon) {
+  // The window's pixels are ours to fill: no GL driver is loaded to find out whether one would
+  // be faster, for a picture that changes a few rows at a time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  NameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(clock, std::move(screenshotDir));
+  auto impl = std::make_unique<Impl>(clock, std::move(screenshotDir), scaling);
   impl->window = SDL_CreateWindow(std::string(kTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   Screen::kWidth * 2, Screen::kHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // No vsync: the machine keeps its own 60 Hz retrace and drawing pace.
-  if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-  if (impl->renderer) {
-    impl->graphicsTexture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                              Screen::kWidth, Screen::kHeight);
-    impl->textTexture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          kTextPixelWidth, kTextPixelHeight);
-  }
-  if (!impl->graphicsTexture || !impl->textTexture) {
+  if (impl->window) SetIcon(impl->window, icon);
+  if (!impl->window || !(impl->surface = SDL_GetWindowSurface(impl->window))) {
     error = SDL_GetError();
     return nullptr;
   }
+  impl->surface = nullptr;  // taken again at the first present, which draws the borders
   SDL_SetWindowMinimumSize(impl->window, Screen::kWidth / 2, Screen::kHeight / 2);
   SDL_StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
@@ -230,6 +250,11 @@ void SdlHost::Diagnose(std::string_view utf8) {
 }
 
 void SdlHost::Beep() { impl_->Beep(); }
+
+void SdlHost::Resize(int width, int height) {
+  SDL_SetWindowSize(impl_->window, width, height);
+  impl_->surface = nullptr;
+}
 
 void SdlHost::Present(const Screen& screen, const PortState& ports) {
   impl_->QuietSpeaker();

@@ -1,5 +1,5 @@
 #pragma once
-// The SDL2 window: the emulated screen at an integer scale in 4:3, keys into the BIOS buffer,
+// The SDL2 window: the emulated screen in 4:3, at an integer scale or fitted sharply, keys into the BIOS buffer,
 // Alt+Enter for full screen and Ctrl+F5 for a screenshot, as DOSBox users know them.
 
 #include <filesystem>
@@ -7,14 +7,17 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/window_picture.h"
 #include "platform/video/render.h"
 
 namespace zv {
 
 class SdlHost final : public Host {
  public:
-  // nullptr, with the reason in `error`, when no window can be opened.
-  static std::unique_ptr<SdlHost> Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error);
+  // nullptr, with the reason in `error`, when no window can be opened. The window is of class
+  // "zendavor" and shows `icon` when one is given.
+  static std::unique_ptr<SdlHost> Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
+                                         Scaling scaling = Scaling::kInteger, const RgbaImage* icon = nullptr);
   ~SdlHost() override;
 
   void Present(const Screen& screen, const PortState& ports) override;
@@ -22,6 +25,8 @@ class SdlHost final : public Host {
   bool MoreInputPossible() const override { return true; }
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
+  // The window's inner size in pixels, as a user would drag it.
+  void Resize(int width, int height);
 
  private:
   struct Impl;

@@ -257,20 +257,14 @@ int SoundKit::LoadSoundSettings(std::string_view name) {
 }
 
 int SoundKit::SaveSoundSettings(std::string_view name) {
-  DosFile file;
-  if (const int error = files_.TryOpen(CName(name), DosFile::Mode::kCreate, file); error != 0) {
-    const int code = OpenCode(error);
-    return code == sound_code::kNoSuchFile || code == sound_code::kCannotOpen ? sound_code::kCannotWrite : code;
-  }
+  // Through a temporary file and a rename: a full disk or a kill during the save leaves no
+  // short ZV.CFG that every later start would refuse.
   const auto bytes = EncodeSoundSettings(settings_);
-  try {
-    const std::size_t written = file.WriteSome(bytes);
-    file.Close();
-    if (written != bytes.size()) return sound_code::kDiskFull;
-  } catch (const RunTimeError&) {
-    return sound_code::kCannotWrite;
-  }
-  return sound_code::kOk;
+  const int error = files_.TryReplaceWhole(CName(name), bytes);
+  if (error == 0) return sound_code::kOk;
+  if (error == static_cast<int>(DosError::kDiskWriteError)) return sound_code::kDiskFull;
+  const int code = OpenCode(error);
+  return code == sound_code::kNoSuchFile || code == sound_code::kCannotOpen ? sound_code::kCannotWrite : code;
 }
 
 DetectedCard SoundKit::DetectCard() {

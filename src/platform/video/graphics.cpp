@@ -113,6 +113,26 @@ void Graphics::clearviewport() {
   Charge(static_cast<std::int64_t>(view_.right - view_.left + 1) * (view_.bottom - view_.top + 1) / 8);
 }
 
+void Graphics::putrow(int x, int y, std::span<const std::uint8_t> pixels) {
+  // The part of the row that lands, as offsets into it; wide, so no sum of far positions wraps.
+  const std::int64_t count = static_cast<std::int64_t>(pixels.size());
+  const std::int64_t sx = std::int64_t{view_.left} + x, sy = std::int64_t{view_.top} + y;
+  std::int64_t first = std::max<std::int64_t>(0, -sx), last = std::min(count, Screen::kWidth - sx) - 1;
+  bool onScreen = sy >= 0 && sy < Screen::kHeight;
+  if (view_.clip) {
+    onScreen = onScreen && y >= 0 && sy <= view_.bottom;
+    first = std::max<std::int64_t>(first, -std::int64_t{x});
+    last = std::min<std::int64_t>(last, view_.right - sx);
+  }
+  if (onScreen && first <= last) {
+    std::copy(pixels.begin() + first, pixels.begin() + last + 1, &screen_.pixel(static_cast<int>(sx + first), static_cast<int>(sy)));
+    screen_.changed = true;
+  }
+  if (!batching_) return Charge(count);
+  batched_ += count;
+  if (batched_ >= kPixelBatch) Charge(std::exchange(batched_, 0));
+}
+
 std::uint8_t Graphics::getpixel(int x, int y) const {
   const int sx = view_.left + x, sy = view_.top + y;
   if (sx < 0 || sy < 0 || sx >= Screen::kWidth || sy >= Screen::kHeight) return 0;

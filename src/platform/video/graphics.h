@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,13 +66,16 @@ class Graphics {
 
   void setcolor(std::uint8_t colour) { colour_ = colour; }
   std::uint8_t getcolor() const { return colour_; }
-  // Inline: the decoder draws every picture through it, one call a pixel.
+  // Inline: the figures of the intro, the exit and the loading screen are drawn through it.
   void putpixel(int x, int y, std::uint8_t colour) {
     Plot(x, y, colour);
     // Drawing instantly, the pixels are counted in batches: only the drawing pace needs each one.
     if (batching_ && ++batched_ < kPixelBatch) return;
     Charge(batching_ ? std::exchange(batched_, 0) : 1);
   }
+  // The pixels from (x, y) to the right, each clipped as putpixel clips it, and each charged
+  // to the drawing pace as putpixel charges it, drawn or not: the GIF decoder's rows.
+  void putrow(int x, int y, std::span<const std::uint8_t> pixels);
   // Set by the machine with its drawing pace: batching when it draws instantly.
   void SetPixelBatching(bool on) {
     if (batched_ > 0) Charge(std::exchange(batched_, 0));
@@ -138,7 +142,7 @@ class Graphics {
   std::map<int, std::unique_ptr<StrokeFont>> loadedFonts_;
   static constexpr int kPixelBatch = 4096;
   bool batching_ = true;
-  int batched_ = 0;
+  std::int64_t batched_ = 0;
 };
 
 }  // namespace zv

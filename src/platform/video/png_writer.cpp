@@ -1,19 +1,50 @@
 #include "platform/video/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace zv {
+namespace {
 
-bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+// The file opened for writing only when it is a regular file or a new one: a symbolic link is
+// not followed, and a FIFO or a device under the name is refused instead of written to (the
+// open does not wait on a FIFO).
+FILE* OpenForWriting(const std::filesystem::path& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = "cannot create " + path.string() + ": " +
+            (errno == ELOOP    ? std::string("it is a symbolic link")
+             : errno == ENXIO ? std::string("it is a FIFO or a device")
+                              : std::string(std::strerror(errno)));
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    error = "cannot create " + path.string() + ": it is not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "wb");
   if (!file) {
     error = "cannot create " + path.string();
-    return false;
+    ::close(fd);
   }
+  return file;
+}
+
+}  // namespace
+
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenForWriting(path, error), &std::fclose);
+  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {

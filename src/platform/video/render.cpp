@@ -12,24 +12,11 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
          static_cast<std::uint32_t>(b);
 }
 
-constexpr std::uint32_t FromDac(const Rgb6& c) {
-  const auto up = [](int v) { return (v << 2) | (v >> 4); };
-  return Rgb(up(c.r), up(c.g), up(c.b));
-}
-
 constexpr std::array<std::uint32_t, 16> kTextColours = {
     Rgb(0, 0, 0),       Rgb(0, 0, 170),    Rgb(0, 170, 0),    Rgb(0, 170, 170),
     Rgb(170, 0, 0),     Rgb(170, 0, 170),  Rgb(170, 85, 0),   Rgb(170, 170, 170),
     Rgb(85, 85, 85),    Rgb(85, 85, 255),  Rgb(85, 255, 85),  Rgb(85, 255, 255),
     Rgb(255, 85, 85),   Rgb(255, 85, 255), Rgb(255, 255, 85), Rgb(255, 255, 255)};
-
-void RenderGraphics(const Screen& s, RgbaImage& out) {
-  out.width = Screen::kWidth, out.height = Screen::kHeight;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  std::array<std::uint32_t, 256> lut;
-  for (int i = 0; i < 256; ++i) lut[i] = FromDac(s.palette[i]);
-  for (std::size_t i = 0; i < s.pixels.size(); ++i) out.pixels[i] = lut[s.pixels[i]];
-}
 
 void RenderText(const Screen& s, bool blinkPhase, RgbaImage& out) {
   out.width = kTextPixelWidth, out.height = kTextPixelHeight;
@@ -54,9 +41,23 @@ void RenderText(const Screen& s, bool blinkPhase, RgbaImage& out) {
 
 }  // namespace
 
+std::uint32_t DacColour(const Rgb6& c) {
+  const auto up = [](int v) { return (v << 2) | (v >> 4); };
+  return Rgb(up(c.r), up(c.g), up(c.b));
+}
+
+void RenderPictureRows(const Screen& s, int first, int last, RgbaImage& out) {
+  out.width = Screen::kWidth, out.height = Screen::kHeight;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  std::array<std::uint32_t, 256> lut;
+  for (int i = 0; i < 256; ++i) lut[i] = DacColour(s.palette[i]);
+  const std::size_t from = static_cast<std::size_t>(first) * Screen::kWidth, to = static_cast<std::size_t>(last) * Screen::kWidth;
+  for (std::size_t i = from; i < to; ++i) out.pixels[i] = lut[s.pixels[i]];
+}
+
 void RenderScreen(const Screen& screen, bool blinkPhase, RgbaImage& out) {
   if (screen.mode == DisplayMode::kGraphics) {
-    RenderGraphics(screen, out);
+    RenderPictureRows(screen, 0, Screen::kHeight, out);
   } else {
     RenderText(screen, blinkPhase, out);
   }

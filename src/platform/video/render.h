@@ -17,7 +17,13 @@ struct RgbaImage {
 constexpr int kTextPixelWidth = Screen::kColumns * 8;   // 640
 constexpr int kTextPixelHeight = Screen::kRows * 16;    // 400
 
+// A palette entry's 6-bit components as the monitor shows them, 0xFFRRGGBB.
+std::uint32_t DacColour(const Rgb6& colour);
+
 // `blinkPhase` is true in the half second when blinking characters and the cursor are shown.
 void RenderScreen(const Screen& screen, bool blinkPhase, RgbaImage& out);
+// Rows [first, last) of the 640x480 picture through its palette; `out` becomes 640x480 and
+// keeps its other rows.
+void RenderPictureRows(const Screen& screen, int first, int last, RgbaImage& out);
 
 }  // namespace zv

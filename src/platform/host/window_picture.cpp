@@ -1,0 +1,122 @@
+#include "platform/host/window_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zv {
+
+bool ParseScaling(std::string_view text, Scaling& scaling) {
+  if (text == "integer") {
+    scaling = Scaling::kInteger;
+  } else if (text == "fit") {
+    scaling = Scaling::kFit;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+PictureLayout LayOut(int windowWidth, int windowHeight, Scaling scaling) {
+  PictureLayout layout;
+  const int whole = std::min(windowWidth / Screen::kWidth, windowHeight / Screen::kHeight);
+  layout.scale = std::max(whole, 1);
+  if (whole >= 1 && scaling == Scaling::kInteger) {
+    layout.width = Screen::kWidth * whole, layout.height = Screen::kHeight * whole;
+  } else {
+    // The largest 4:3 area: a window below 1x, or fitting.
+    layout.width = std::max(1, std::min(windowWidth, windowHeight * 4 / 3));
+    layout.height = std::max(1, layout.width * 3 / 4);
+  }
+  layout.smooth = layout.width != Screen::kWidth * layout.scale;
+  layout.x = (windowWidth - layout.width) / 2, layout.y = (windowHeight - layout.height) / 2;
+  return layout;
+}
+
+namespace {
+
+// One row of true colour, each pixel `scale` times.
+void Widen(const std::uint32_t* in, int width, int scale, std::uint32_t* out) {
+  switch (scale) {
+    case 1: std::memcpy(out, in, static_cast<std::size_t>(width) * sizeof *out); break;
+    case 2:
+      for (int x = 0; x < width; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+      break;
+    case 3:
+      for (int x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
+      break;
+    default:
+      for (int x = 0; x < width; ++x, out += scale) std::fill_n(out, scale, in[x]);
+      break;
+  }
+}
+
+}  // namespace
+
+WindowPicture::Rows WindowPicture::Update(const Screen& screen, bool blinkPhase, int scale, PixelTarget target) {
+  const bool whole = !valid_ || scale != scale_ || screen.mode != mode_;
+  valid_ = true;
+  scale_ = scale;
+  mode_ = screen.mode;
+  const int width = Screen::kWidth * scale;
+  const auto copyRow = [&](std::uint32_t* row) {
+    std::memcpy(row, row - target.pitch, static_cast<std::size_t>(width) * sizeof *row);
+  };
+
+  if (screen.mode == DisplayMode::kGraphics) {
+    int first = 0, last = Screen::kHeight;  // the rows of the picture that changed
+    if (!whole && screen.palette == palette_) {
+      const auto same = [&](int row) {
+        const std::size_t at = static_cast<std::size_t>(row) * Screen::kWidth;
+        return std::memcmp(&screen.pixels[at], &pixels_[at], Screen::kWidth) == 0;
+      };
+      while (first < last && same(first)) ++first;
+      while (last > first && same(last - 1)) --last;
+      if (first == last) return {};
+    }
+    palette_ = screen.palette;
+    const std::size_t from = static_cast<std::size_t>(first) * Screen::kWidth;
+    const std::size_t to = static_cast<std::size_t>(last) * Screen::kWidth;
+    std::memcpy(&pixels_[from], &screen.pixels[from], to - from);
+    std::array<std::uint32_t, 256> colour;
+    for (int i = 0; i < 256; ++i) colour[static_cast<std::size_t>(i)] = DacColour(screen.palette[static_cast<std::size_t>(i)]);
+    std::array<std::uint32_t, Screen::kWidth> line;
+    for (int y = first; y < last; ++y) {
+      const std::uint8_t* in = &screen.pixels[static_cast<std::size_t>(y) * Screen::kWidth];
+      std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * scale * target.pitch;
+      if (scale == 2) {
+        // The common case, straight from the palette: a pixel and its twin in one store.
+        for (int x = 0; x < Screen::kWidth; ++x) {
+          const std::uint64_t twice = colour[in[x]] * 0x1'0000'0001ull;
+          std::memcpy(row + 2 * x, &twice, sizeof twice);
+        }
+      } else {
+        for (int x = 0; x < Screen::kWidth; ++x) line[static_cast<std::size_t>(x)] = colour[in[x]];
+        Widen(line.data(), Screen::kWidth, scale, row);
+      }
+      for (int k = 1; k < scale; ++k) copyRow(row + static_cast<std::ptrdiff_t>(k) * target.pitch);
+    }
+    return {first * scale, last * scale};
+  }
+
+  if (!whole && screen.cells == cells_ && screen.cursorColumn == cursorColumn_ && screen.cursorRow == cursorRow_ &&
+      blinkPhase == blinkPhase_)
+    return {};
+  cells_ = screen.cells;
+  cursorColumn_ = screen.cursorColumn, cursorRow_ = screen.cursorRow;
+  blinkPhase_ = blinkPhase;
+  RenderScreen(screen, blinkPhase, image_);
+  // The 400 rows of the text screen stretched to the 4:3 picture, nearest row first.
+  const int height = Screen::kHeight * scale;
+  for (int row = 0; row < height; ++row) {
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
+    const int sourceRow = row * kTextPixelHeight / height;
+    if (row > 0 && sourceRow == (row - 1) * kTextPixelHeight / height) {
+      copyRow(out);
+    } else {
+      Widen(&image_.pixels[static_cast<std::size_t>(sourceRow) * kTextPixelWidth], kTextPixelWidth, scale, out);
+    }
+  }
+  return {0, height};
+}
+
+}  // namespace zv

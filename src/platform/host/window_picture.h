@@ -1,0 +1,66 @@
+#pragma once
+// The picture a window shows of the screen, kept between presents so that a present costs
+// only what changed: the rows of the 640x480 picture that differ from the ones last shown are
+// turned into true colour and enlarged into the window's pixels; an unchanged screen costs a
+// comparison. The text screen is drawn again whole when a cell, the cursor or the blink phase
+// changes. No SDL here: the window hands over its pixels.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/video/render.h"
+#include "platform/video/screen.h"
+
+namespace zv {
+
+// How the 4:3 picture fills the window. kInteger: the largest whole multiple of 640x480 that
+// fits, centred in black borders. kFit: the largest 4:3 area of the window, reached from the
+// largest whole multiple with one smoothing step, so the pixels stay sharp.
+enum class Scaling { kInteger, kFit };
+
+// "integer" or "fit"; false for anything else.
+bool ParseScaling(std::string_view text, Scaling& scaling);
+
+struct PictureLayout {
+  int x = 0, y = 0, width = 0, height = 0;  // where the picture goes in the window
+  int scale = 1;        // the whole multiple the sharp picture is drawn at, at least 1
+  bool smooth = false;  // the sharp picture is smoothed to the area (fitting, or a window below 1x)
+  friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
+};
+
+PictureLayout LayOut(int windowWidth, int windowHeight, Scaling scaling);
+
+// 32-bit pixels, 0x..RRGGBB, `pitch` pixels a row.
+struct PixelTarget {
+  std::uint32_t* pixels = nullptr;
+  int pitch = 0;
+};
+
+class WindowPicture {
+ public:
+  // Rows [first, last) of the sharp picture that changed; empty when none.
+  struct Rows {
+    int first = 0, last = 0;
+    bool empty() const { return first >= last; }
+  };
+
+  // Brings the sharp picture (640x480 times `scale`) in `target` up to date with the screen
+  // and says which of its rows changed. After Forget everything counts as changed.
+  Rows Update(const Screen& screen, bool blinkPhase, int scale, PixelTarget target);
+  void Forget() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  int scale_ = 0;
+  DisplayMode mode_ = DisplayMode::kText;
+  std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
+  std::array<Rgb6, 256> palette_{};
+  std::array<Cell, Screen::kColumns * Screen::kRows> cells_{};
+  int cursorColumn_ = -1, cursorRow_ = -1;
+  bool blinkPhase_ = false;
+  RgbaImage image_;
+};
+
+}  // namespace zv

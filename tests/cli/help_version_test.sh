@@ -1,0 +1,26 @@
+#!/bin/sh
+# --help and --version answer on standard output and end with 0 before the magazine starts:
+# with no display to open a window on, in an empty directory that stays empty.
+set -u
+program=$1 version=$2
+fail() { echo "FAIL: $*"; exit 1; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --help) || fail "--help ended with $?"
+for want in "Usage: zedo#1.exe [-n]" "-n         skip the intro" "ZV.CFG" "delete it to run the setup again" \
+            "ZV_SET.INI" "cikk-N.zv" 'ZV.$$$' "ZV_DRAW_SPEED" "ZV_SCREENSHOTS" "ZV_SCALE=integer|fit" \
+            "Alt+Enter" "Ctrl+F5" "zendavor(6)"; do
+  printf '%s' "$out" | grep -qF -- "$want" || fail "--help does not say '$want'"
+done
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --version) || fail "--version ended with $?"
+[ "$out" = "zedo#1.exe (Zendavor #1) $version" ] || fail "--version says '$out'"
+
+# Anything else is the magazine's: without a display it cannot open its window and says so.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --helpme 2>&1 >/dev/null) && fail "--helpme did not try to start"
+printf '%s' "$err" | grep -qF "cannot open the window" || fail "--helpme: $err"
+
+[ -z "$(ls -A)" ] || fail "files were written: $(ls -A)"
+echo "ok: --help and --version, nothing written"

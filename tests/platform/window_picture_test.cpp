@@ -1,0 +1,125 @@
+#include "platform/host/window_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/video/bgi_driver.h"
+
+namespace zv {
+namespace {
+
+TEST(LayOut, PlacesThePictureAsEachScalingSays) {
+  struct Case {
+    int w, h;
+    Scaling scaling;
+    PictureLayout want;
+  };
+  const Case cases[] = {
+      {1280, 960, Scaling::kInteger, {0, 0, 1280, 960, 2, false}},
+      {1500, 800, Scaling::kInteger, {430, 160, 640, 480, 1, false}},  // 1x in wide borders
+      {1500, 800, Scaling::kFit, {217, 0, 1066, 799, 1, true}},        // the 4:3 area, smoothed from 1x
+      {2000, 1500, Scaling::kFit, {0, 0, 2000, 1500, 3, true}},
+      {1920, 1440, Scaling::kFit, {0, 0, 1920, 1440, 3, false}},  // a whole multiple needs no smoothing
+      {400, 300, Scaling::kInteger, {0, 0, 400, 300, 1, true}},   // below 1x: smoothed, never dropped rows
+      {400, 300, Scaling::kFit, {0, 0, 400, 300, 1, true}},
+  };
+  for (const Case& c : cases) {
+    const PictureLayout got = LayOut(c.w, c.h, c.scaling);
+    EXPECT_EQ(got, c.want) << c.w << "x" << c.h << " got " << got.x << "," << got.y << " " << got.width << "x"
+                           << got.height << " scale " << got.scale << " smooth " << got.smooth;
+  }
+}
+
+TEST(ParseScaling, KnowsTheTwoNames) {
+  Scaling s = Scaling::kFit;
+  EXPECT_TRUE(ParseScaling("integer", s));
+  EXPECT_EQ(s, Scaling::kInteger);
+  EXPECT_TRUE(ParseScaling("fit", s));
+  EXPECT_EQ(s, Scaling::kFit);
+  EXPECT_FALSE(ParseScaling("Fit", s));
+  EXPECT_FALSE(ParseScaling("", s));
+}
+
+struct Window {
+  static constexpr int kPitch = 1300;  // wider than the picture, as a window's rows may be
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<std::size_t>(kPitch) * 960, 0xDEAD);
+  PixelTarget target() { return {pixels.data(), kPitch}; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kPitch + x]; }
+};
+
+Screen Picture() {
+  Screen s;
+  s.mode = DisplayMode::kGraphics;
+  s.palette = StandardVgaPalette();
+  for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
+  return s;
+}
+
+// The window at 2x holds the screen's own rendering, each pixel twice as wide and high.
+void ExpectShowsAt2x(const Window& w, const Screen& s) {
+  RgbaImage image;
+  RenderScreen(s, true, image);
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      const int sy = y * image.height / 960;
+      ASSERT_EQ(w.at(x, y) & 0xFFFFFF, image.pixels[static_cast<std::size_t>(sy) * image.width + x / 2] & 0xFFFFFF)
+          << x << "," << y;
+    }
+}
+
+TEST(WindowPicture, ShowsOnlyTheRowsThatChanged) {
+  Window w;
+  WindowPicture picture;
+  Screen s = Picture();
+  EXPECT_EQ(picture.Update(s, true, 2, w.target()).last, 960);
+  ExpectShowsAt2x(w, s);
+  EXPECT_TRUE(picture.Update(s, true, 2, w.target()).empty());  // nothing changed: nothing to show
+
+  s.pixel(5, 100) ^= 1;
+  s.pixel(600, 102) ^= 1;
+  const auto rows = picture.Update(s, true, 2, w.target());
+  EXPECT_EQ(rows.first, 200);
+  EXPECT_EQ(rows.last, 206);
+  ExpectShowsAt2x(w, s);
+  EXPECT_EQ(w.at(1280, 0), 0xDEADu);  // nothing written beside the picture
+
+  // A palette entry changes every row that uses it.
+  s.palette[7] = {63, 0, 0};
+  const auto all = picture.Update(s, true, 2, w.target());
+  EXPECT_EQ(all.first, 0);
+  EXPECT_EQ(all.last, 960);
+  ExpectShowsAt2x(w, s);
+}
+
+TEST(WindowPicture, DrawsAgainWholeAfterForgetOrAnotherScale) {
+  Window w;
+  WindowPicture picture;
+  const Screen s = Picture();
+  picture.Update(s, true, 2, w.target());
+  picture.Forget();
+  const auto again = picture.Update(s, true, 2, w.target());
+  EXPECT_EQ(again.first, 0);
+  EXPECT_EQ(again.last, 960);
+  const auto smaller = picture.Update(s, true, 1, w.target());
+  EXPECT_EQ(smaller.last, 480);
+}
+
+TEST(WindowPicture, StretchesTheTextScreenAndFollowsItsBlinking) {
+  Window w;
+  WindowPicture picture;
+  Screen s;
+  s.cell(0, 0) = {'A', 0x8F};  // blinking white
+  s.cursorColumn = 10, s.cursorRow = 3;
+  EXPECT_EQ(picture.Update(s, true, 2, w.target()).last, 960);
+  ExpectShowsAt2x(w, s);
+  EXPECT_TRUE(picture.Update(s, true, 2, w.target()).empty());
+  EXPECT_FALSE(picture.Update(s, false, 2, w.target()).empty());  // the blink phase turned
+  s.cursorColumn = 11;
+  EXPECT_FALSE(picture.Update(s, false, 2, w.target()).empty());
+  s.mode = DisplayMode::kGraphics;  // a new mode is drawn whole
+  EXPECT_EQ(picture.Update(s, false, 2, w.target()).last, 960);
+}
+
+}  // namespace
+}  // namespace zv
