@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Seed inputs for the fuzz targets, from issue #1 and the files a build makes, and a few
-made by hand: python3 fuzz/seeds.py BUILD OUT writes OUT/<target>/*. The committed corpus
-is these, kept by libFuzzer's -merge=1 (scripts/run-fuzzers.sh --merge)."""
+made by hand: python3 fuzz/seeds.py BUILD OUT writes OUT/<target>/*. The committed corpus is
+what libFuzzer keeps of them: BUILD-FUZZ/fuzz/T -merge=1 fuzz/corpus/T OUT/T."""
 
 import pathlib
 import re
