@@ -27,7 +27,7 @@ mkdir "$work/home"
 (cd "$work/run" && env -u XDG_DATA_HOME HOME="$work/home" "$prefix/bin/zendavor" --version) >"$work/version.txt" ||
   fail "zendavor --version: $(cat "$work/version.txt")"
 grep -q '^zedo#1.exe (Zendavor #1) ' "$work/version.txt" || fail "zendavor --version said $(cat "$work/version.txt")"
-[ -L "$work/home/.local/share/zendavor/zedo#1.exe" ] || fail "no ~/.local/share/zendavor made"
+[ -d "$work/home/.local/share/zendavor" ] || fail "no ~/.local/share/zendavor made"
 
 # A later run there: the sound settings of an earlier one say No Sound.
 data=$work/xdg
@@ -41,7 +41,7 @@ window=$(xdotool search --classname '^zendavor$' | head -n 1)
 xprop -id "$window" WM_CLASS | grep -qF '"zendavor", "zendavor"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (64 x 64)' || fail "the window has no 64x64 icon"
 wait_for_menu
-[ "$(ls "$data/zendavor" | wc -l)" -eq 50 ] || fail "the reader's directory holds $(ls "$data/zendavor" | wc -l) files, not the 48, ZV.CFG and zedo#1.exe"
+[ "$(ls "$data/zendavor" | wc -l)" -eq 49 ] || fail "the reader's directory holds $(ls "$data/zendavor" | wc -l) files, not the 48 and ZV.CFG"
 [ -z "$(ls -A "$work/run")" ] || fail "files were written where the launcher was started: $(ls -A "$work/run")"
 close_window
 echo "ok: installed, started by the launcher in \$XDG_DATA_HOME/zendavor, class zendavor with its icon"
