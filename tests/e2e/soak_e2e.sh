@@ -20,25 +20,26 @@ cfg='\004\000\001\000\377\377\377\377\377\377\104\254\000\000'
 # The keys, one xdotool name a line, each as often as it should come. A tune switch (1-5)
 # fades for more than a second and the volume keys step 20 ms each, so they come seldom
 # enough for the program to keep up with the storm. The exits (Esc leaves the menu, Shift+Tab
-# is the quick exit) are rarer still, so that most runs live past their first minute; Esc also
-# closes the viewer and the screens that wait for a key. The user tracks (6-9) only ask their
-# format here: there are no user files.
+# is the quick exit) come only in the second half of the storm, or after its first 90 s, so
+# that the first run lives past its first minute; Esc also closes the viewer and the screens
+# that wait for a key. The user tracks (6-9) only ask their format here: there are no user
+# files.
 keys="$work/keys"
 for k in Down Down Down Down Up Up Up Left Right Return Return Return Return F1 b v w t r c l s \
          m o q e i y BackSpace space a 6 7 8 9 plus minus asterisk slash; do
   echo "$k"
 done > "$keys"
-# A batch of N keys from the storm's own random numbers: Esc or Shift+Tab once in about 900
-# keys, a tune switch once in about 60.
+# A batch of N keys from the storm's own random numbers: a tune switch once in about 60 keys
+# and, when EXITS is 1, Esc or Shift+Tab once in about 150.
 batch=0
 next_keys() {
   batch=$((batch + 1))
-  awk -v seed="$seed" -v batch="$batch" -v n="$1" 'NR == FNR { k[++m] = $0; next } END {
+  awk -v seed="$seed" -v batch="$batch" -v n="$1" -v exits="$2" 'NR == FNR { k[++m] = $0; next } END {
     srand(seed + 7919 * batch)
     for (i = 0; i < n; i++) {
       r = rand()
-      if (r < 1 / 1800) printf "Escape "
-      else if (r < 1 / 900) printf "shift+Tab "
+      if (exits && r < 1 / 300) printf "Escape "
+      else if (exits && r < 1 / 150) printf "shift+Tab "
       else if (r < 1 / 60) printf "%d ", 1 + int(rand() * 5)
       else printf "%s ", k[1 + int(rand() * m)]
     }
@@ -81,8 +82,13 @@ start_run
 (cd "$work/run" && ls | grep -v -x -e 'zedo#1.exe' -e 'ZV.CFG' | xargs -d '\n' sha256sum) > "$checksums"
 [ "$(wc -l < "$checksums")" -eq 48 ] || fail "the first start did not copy out 48 files: $(cat "$checksums")"
 
-end=$(($(date +%s) + seconds))
-last_shot=$(date +%s) grown=""
+start=$(date +%s)
+end=$((start + seconds))
+# Exits from the second half (at most 90 s in); when no run has ended by three quarters, the
+# window is closed, so that every storm starts the program again at least once.
+exits_from=$((start + (seconds / 2 < 90 ? seconds / 2 : 90)))
+force_at=$((start + seconds * 3 / 4))
+last_shot=$start grown="" forced=""
 while [ "$(date +%s)" -lt "$end" ]; do
   if ! kill -0 "$app" 2>/dev/null; then
     finish_run
@@ -90,7 +96,14 @@ while [ "$(date +%s)" -lt "$end" ]; do
     continue
   fi
   # The storm's pacing: three seconds of keys, 120 ms apart.
-  xdotool key --window "$window" --delay 120 $(next_keys 25) 2>/dev/null
+  now=$(date +%s)
+  if [ "$runs" -eq 1 ] && [ "$now" -ge "$force_at" ] && [ -z "$forced" ]; then
+    forced=1
+    "$xclose" "$window" || fail "could not ask the window to close"
+    wait_for 100 sh -c "! kill -0 $app" || fail "run 1 did not end within 10 s of its window's close"
+    continue
+  fi
+  xdotool key --window "$window" --delay 120 $(next_keys 25 $([ "$now" -ge "$exits_from" ] && echo 1 || echo 0)) 2>/dev/null
   now=$(date +%s)
   if kill -0 "$app" 2>/dev/null; then
     rss=$(rss_kib)
