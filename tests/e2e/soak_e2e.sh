@@ -68,7 +68,9 @@ start_run() {
 }
 # The run has ended: with exit code 0 and no sanitizer report, its files as the first start
 # copied them out.
+memory=""
 finish_run() {
+  [ -n "$baseline" ] && memory="$memory run $runs: $baseline KiB at its first minute, at most $peak KiB;"
   wait "$app"
   code=$?
   app=""
@@ -129,10 +131,11 @@ done
 
 # The window closed: the run ends with exit code 0, its files as the first start copied them.
 if kill -0 "$app" 2>/dev/null; then
+  [ -n "$baseline" ] && memory="$memory run $runs: $baseline KiB at its first minute, at most $peak KiB;"
   close_window
   sanitizer_clean
   resources_unchanged
 else
   finish_run
 fi
-echo "ok: ${seconds}s of keys, $runs runs, last run's peak $peak KiB, baseline ${baseline:-none}, seed $seed"
+echo "ok: ${seconds}s of keys, $runs runs,${memory:- no run lived a minute;} seed $seed"
