@@ -13,6 +13,9 @@ seed=${ZV_SOAK_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 echo "soak: ${seconds}s, seed $seed"
 
 start_xvfb 231 300
+# A sanitizer build holds freed memory back to catch its later use, up to 256 MiB, which would
+# read as growth here: a small quarantine keeps its memory the program's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:quarantine_size_mb=8"
 # No Sound (device 4) at 44100 Hz: the player runs from the kit's timer thread, as on a
 # machine without a card, and no setup dialog waits for keys.
 cfg='\004\000\001\000\377\377\377\377\377\377\104\254\000\000'
