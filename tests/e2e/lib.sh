@@ -50,8 +50,10 @@ start_program() {
 
 # wait_for_menu: Ctrl+F5 screenshots until one shows the menu (the first may catch the copying
 # in text mode, later ones the loading screen): the volume bar's base row, drawn just before
-# the menu, in a colour other than the loading screen's black and white. On a slow build that
-# takes a while. Sets $shot.
+# the menu, in a colour other than the loading screen's black and white. A saved volume of 0
+# draws no base row; then the bar's white "-" drawn with it, over the main window's dark blue
+# top corner (white on the loading screen), tells. On a slow build that takes a while. Sets
+# $shot.
 wait_for_menu() {
   shot=""
   try=0
@@ -62,11 +64,18 @@ wait_for_menu() {
     latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
     if [ -n "$latest" ]; then
       rgb=$("$probe" "$latest" 8 448 2>/dev/null) && [ "$rgb" != "0 0 0" ] && [ "$rgb" != "255 255 255" ] && shot=$latest
+      if [ -z "$shot" ] && [ "$("$probe" "$latest" 8 441 2>/dev/null)" = "255 255 255" ]; then
+        corner=$("$probe" "$latest" 5 5 2>/dev/null) && [ "$corner" != "0 0 0" ] && [ "$corner" != "255 255 255" ] && shot=$latest
+      fi
     fi
     [ -z "$shot" ] && sleep 0.1
     try=$((try + 1))
+    kill -0 "$app" 2>/dev/null || break
   done
-  [ -n "$shot" ] || fail "no screenshot of the menu"
+  if [ -z "$shot" ]; then
+    kill -0 "$app" 2>/dev/null || { wait "$app"; fail "the program ended with exit code $? before its menu; stderr: $(tail -n 20 "$work/err.txt")"; }
+    fail "no screenshot of the menu (last: ${latest:-none}, its probe ${rgb:-none}); stderr: $(tail -n 20 "$work/err.txt")"
+  fi
 }
 
 # close_window: asks the window to close as a window manager would, and waits for the exit
