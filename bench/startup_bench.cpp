@@ -52,7 +52,7 @@ int main() {
     return 1;
   }
   std::vector<ResourceEntry> entries;
-  for (const auto& e : packed->directory) entries.push_back({e.name, e.size});
+  for (const auto& e : packed->directory) entries.push_back({e.name, e.size, e.crc});
 
   const fs::path dir = fs::temp_directory_path() / "zv-startup-bench";
   const auto fresh = [&](bool extracted) {
