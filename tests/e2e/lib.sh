@@ -48,6 +48,9 @@ start_program() {
   window=$(xdotool search --name '^Zendavor #1' | head -n 1)
 }
 
+# coloured RGB: a probe's answer in a colour other than the loading screen's black and white.
+coloured() { [ -n "$1" ] && [ "$1" != "0 0 0" ] && [ "$1" != "255 255 255" ]; }
+
 # wait_for_menu: Ctrl+F5 screenshots until one shows the menu (the first may catch the copying
 # in text mode, later ones the loading screen): the volume bar's base row, drawn just before
 # the menu, in a colour other than the loading screen's black and white. A saved volume of 0
@@ -63,9 +66,10 @@ wait_for_menu() {
     wait_for 20 sh -c "[ \$(ls '$work/shots' | wc -l) -gt $before ]"
     latest=$(ls "$work/shots"/zv-*.png 2>/dev/null | tail -n 1)
     if [ -n "$latest" ]; then
-      rgb=$("$probe" "$latest" 8 448 2>/dev/null) && [ "$rgb" != "0 0 0" ] && [ "$rgb" != "255 255 255" ] && shot=$latest
-      if [ -z "$shot" ] && [ "$("$probe" "$latest" 8 441 2>/dev/null)" = "255 255 255" ]; then
-        corner=$("$probe" "$latest" 5 5 2>/dev/null) && [ "$corner" != "0 0 0" ] && [ "$corner" != "255 255 255" ] && shot=$latest
+      rgb=$("$probe" "$latest" 8 448 2>/dev/null)
+      if coloured "$rgb" ||
+         { [ "$("$probe" "$latest" 8 441 2>/dev/null)" = "255 255 255" ] && coloured "$("$probe" "$latest" 5 5 2>/dev/null)"; }; then
+        shot=$latest
       fi
     fi
     [ -z "$shot" ] && sleep 0.1
