@@ -14,7 +14,7 @@
 
 #include "figure_reporter.h"
 #include "platform/dos/ports.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/video/bgi_driver.h"
 
 namespace zv {

@@ -18,7 +18,7 @@
 #include "pack.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace zv {
 namespace {

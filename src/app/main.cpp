@@ -15,8 +15,8 @@
 #include "core/resources.h"
 #include "platform/dos/console_dump.h"
 #include "platform/dos/files.h"
-#include "platform/host/sdl_audio.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/sound_devices.h"
-#include "platform/sound/sound_settings.h"
+#include "platform/kit/sound_devices.h"
+#include "platform/kit/sound_settings.h"
 
 namespace zv {
 namespace {

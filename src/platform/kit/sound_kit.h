@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "platform/dos/files.h"
-#include "platform/sound/sound_codes.h"
-#include "platform/sound/sound_devices.h"
-#include "platform/sound/sound_mixer.h"
-#include "platform/sound/sound_module.h"
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_codes.h"
+#include "platform/kit/sound_devices.h"
+#include "platform/kit/sound_mixer.h"
+#include "platform/kit/sound_module.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 

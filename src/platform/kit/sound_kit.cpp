@@ -1,12 +1,12 @@
-#include "platform/sound/sound_kit.h"
+#include "platform/kit/sound_kit.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
 
-#include "platform/sound/sound_settings.h"
-#include "platform/sound/sound_timer_output.h"
+#include "platform/kit/sound_settings.h"
+#include "platform/kit/sound_timer_output.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos/keyboard.h"
-#include "platform/host/pc_keys.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/dos/ports.h"
 
@@ -182,7 +182,7 @@ struct SdlHost::Impl {
     switch (e.type) {
       case SDL_QUIT: keys.RequestQuit(); break;
       case SDL_TEXTINPUT: {
-        if (TextTakenByAlt(static_cast<std::uint16_t>(SDL_GetModState()))) break;
+        if (TextTakenByAlt(FromSdlModifiers(static_cast<Uint16>(SDL_GetModState())))) break;
         const std::string bytes = TextInputToCp437(e.text.text);
         keys.PushBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         break;
@@ -202,7 +202,7 @@ struct SdlHost::Impl {
   }
 
   void HandleKey(const SDL_Keysym& k, Keyboard& keys) {
-    const PcKey key = MapPcKey(k.sym, k.scancode, k.mod);
+    const PcKey key = MapPcKey(FromSdlKey(k.sym, k.scancode, k.mod));
     switch (key.kind) {
       case PcKey::Kind::kNone: break;
       case PcKey::Kind::kByte: keys.PushByte(key.code); break;

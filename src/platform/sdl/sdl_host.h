@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/host/window_picture.h"
+#include "platform/video/window_picture.h"
 #include "platform/video/render.h"
 
 namespace zv {
