@@ -100,7 +100,7 @@ int main() {
       fresh(extracted);
       RealClock clock;
       std::string error;
-      auto host = SdlHost::Create(clock, dir, error);
+      auto host = SdlHost::Create(clock, {"startup_bench", "startup_bench", "startup_bench", dir}, error);
       if (!host) {
         std::fprintf(stderr, "startup_bench: no window: %s\n", error.c_str());
         continue;
