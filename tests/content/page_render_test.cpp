@@ -66,7 +66,7 @@ TEST(DrawArticlePage, ColourMarkersTakeTheLowEightBitsOrLeaveTheColour) {
   p.zv.lines.lines[1] = "\xAE" "14." + kBlock;
   p.zv.lines.lines[2] = "\xAE" "300." + kBlock;
   p.zv.lines.lines[3] = "\xAE" "x." + kBlock;
-  p.zv.firstLine = 1;
+  p.zv.state.firstLine = 1;
   DrawArticlePage(p.zv);
   auto row = [](int r) { return Box{39, 164 + 10 * r + 3, 620, 164 + 10 * r + 10}; };
   EXPECT_EQ(p.Count(14, row(0)), 64);
@@ -82,7 +82,7 @@ TEST(DrawArticlePage, PictureMarkerDrawsAtThePenWhichStays) {
                                 std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x4C\x01\0\x3B", 16));
   p.zv.lines.lines[1] = kBlock + "\xAFpont." + kBlock;
   p.zv.lines.lines[3] = "xy\xAFpont.";
-  p.zv.firstLine = 1;
+  p.zv.state.firstLine = 1;
   DrawArticlePage(p.zv);
   // Row 0: the second block follows the first at once, over the picture.
   EXPECT_EQ(p.t.BoxOf(kNormal).left, 39);
