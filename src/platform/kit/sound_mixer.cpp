@@ -92,58 +92,65 @@ namespace {
 #define ZV_VECTOR_LOOP
 #endif
 
-ZV_VECTOR_LOOP void AddMusic(const std::int16_t* music, int level, int samples, std::int32_t* sum) {
-  for (int i = 0; i < samples; ++i) sum[i] = music[i] * level / 64;
-}
+// The sum of a side scaled by the gain and clipped to 16 bits, in 32 bits throughout: a sum
+// beyond `bound` clips whatever the gain, so it is held there before it is multiplied, which
+// keeps the product in 32 bits.
+struct Clipper {
+  static constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
+  explicit Clipper(std::uint16_t gain) : gain(gain), bound(gain == 0 ? 0 : 32768 * kDivisor / gain + 1) {}
+  std::int16_t operator()(std::int32_t v) const {
+    return static_cast<std::int16_t>(std::clamp(std::clamp(v, -bound, bound) * gain / kDivisor, -32768, 32767));
+  }
+  std::int32_t gain, bound;
+};
 
-// The sum scaled by the gain and clipped to 16 bits, for every sample of a chunk: in 32 bits
-// throughout, with no branch, so that the loop runs on vectors. A sum beyond `bound` clips
-// whatever the gain, so it is held there before it is multiplied, which keeps the product in
-// 32 bits.
+// The chunk's output words: the module's frames at `level`/64, the channels' pairs without
+// their lifts, the gain and the clipping, one pass with no branch, so that it runs on vectors.
 template <int Channels>
-ZV_VECTOR_LOOP void Scale(const std::int32_t* sum, int frames, std::uint16_t gain, std::int16_t* out) {
-  constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
-  constexpr std::int32_t kFullScale = 32768 * kDivisor;
-  const std::int32_t g = gain;
-  const std::int32_t bound = gain == 0 ? 0 : kFullScale / g + 1;
-  for (int i = 0; i < frames * Channels; ++i) {
-    std::int32_t v;
+ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint64_t* pairs, std::uint32_t lifts,
+                           int frames, std::uint16_t gain, std::int16_t* out) {
+  const Clipper clip(gain);
+  for (int i = 0; i < frames; ++i) {
+    const std::int32_t l = music[2 * i] * level / 64 + static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[i]) - lifts);
+    const std::int32_t r =
+        music[2 * i + 1] * level / 64 + static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[i] >> 32) - lifts);
     if constexpr (Channels == 1) {
-      v = (sum[2 * i] + sum[2 * i + 1]) / 2;
+      out[i] = clip((l + r) / 2);
     } else {
-      v = sum[i];
+      out[2 * i] = clip(l);
+      out[2 * i + 1] = clip(r);
     }
-    v = std::clamp(v, -bound, bound) * g / kDivisor;
-    out[i] = static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
   }
 }
+
+// What a chunk reads as the module's frames when no module plays.
+constexpr std::array<std::int16_t, 2 * SoundMixer::kChunkFrames> kSilence{};
 
 }  // namespace
 
 void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::span<std::uint8_t> out,
                      const AudioFormat& format) {
   const int frames = std::min(static_cast<int>(out.size()) / format.frameBytes(), kChunkFrames);
-  const int samples = 2 * frames;
-  std::int32_t* const sum = sum_.data();
-  const int level = std::clamp(musicLevel, 0, 64);
-  if (music.empty() || level == 0) {
-    std::fill_n(sum, samples, 0);
-  } else if (level == 64) {
-    std::copy_n(music.data(), samples, sum);
-  } else {
-    AddMusic(music.data(), level, samples, sum);
+  int level = std::clamp(musicLevel, 0, 64);
+  if (music.empty()) level = 0;
+  const std::int16_t* const frameWords = music.empty() ? kSilence.data() : music.data();
+
+  // The channels are added in pairs of left and right in one 64-bit word, each half lifted by
+  // kBias so that it never borrows from the other; the lifts are taken off again at the end.
+  std::fill_n(pairs_.begin(), frames, 0);
+  std::uint32_t lifts = 0;
+  for (Channel& c : channels_) {
+    if (!c.active) continue;
+    lifts += kBias;
+    MixChannel(c, frames);
   }
 
-  for (Channel& c : channels_)
-    if (c.active) MixChannel(c, frames);
-
-  // The clipped sum in the output's format.
   const int count = frames * format.channels;
   std::int16_t* const words = words_.data();
   if (format.channels == 1) {
-    Scale<1>(sum, frames, gain_, words);
+    Finish<1>(frameWords, level, pairs_.data(), lifts, frames, gain_, words);
   } else {
-    Scale<2>(sum, frames, gain_, words);
+    Finish<2>(frameWords, level, pairs_.data(), lifts, frames, gain_, words);
   }
   if (format.bits == 8) {
     for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((words[i] >> 8) + 128);
@@ -168,21 +175,23 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
     c.tableScale = scale, c.tablePan = c.pan;
     const int left = std::min(64, 64 - c.pan), right = std::min(64, 64 + c.pan);
     for (int byte = 0; byte < 256; ++byte) {
-      const int v = (byte - 128) * scale / 16;
-      c.table[2 * static_cast<std::size_t>(byte)] = v * left / 64;
-      c.table[2 * static_cast<std::size_t>(byte) + 1] = v * right / 64;
+      const int v = (byte - 128) * scale / 16;  // -32768 to 32512
+      const auto l = static_cast<std::uint32_t>(v * left / 64 + kBias), r = static_cast<std::uint32_t>(v * right / 64 + kBias);
+      c.table[static_cast<std::size_t>(byte)] = l | std::uint64_t{r} << 32;
     }
   }
-  const std::int32_t* const table = c.table.data();
+  const std::uint64_t* const table = c.table.data();
   const std::uint8_t* const data = s.data.data();
   const std::uint64_t step = c.step;  // at least 1: a rate of at least 1 over a 32-bit mixing rate
   std::uint64_t position = c.position;
-  std::int32_t* sum = sum_.data();
+  std::uint64_t* const pairs = pairs_.data();
   int i = 0;
   while (i < frames) {
     if (position >= end) {
       if (!s.loop) {
+        // Silent from here on, but lifted like the frames before.
         c.active = false;
+        for (int k = i; k < frames; ++k) pairs[k] += kBias | std::uint64_t{kBias} << 32;
         break;
       }
       // A step longer than the loop may pass over it more than once.
@@ -191,9 +200,7 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
     const std::uint64_t before = (end - position + step - 1) / step;  // frames before the end
     const int run = static_cast<int>(std::min<std::uint64_t>(before, static_cast<std::uint64_t>(frames - i)));
     for (int k = i; k < i + run; ++k) {
-      const std::int32_t* adds = &table[2 * data[position >> 32]];
-      sum[2 * k] += adds[0];
-      sum[2 * k + 1] += adds[1];
+      pairs[k] += table[data[position >> 32]];
       position += step;
     }
     i += run;

@@ -67,9 +67,10 @@ class SoundMixer {
     int pan = 0;
     std::uint64_t position = 0;  // 32.32 fixed point, in sample bytes
     std::uint64_t step = 0;
-    // What each sample byte adds to the left and the right sum, for this scale and pan.
+    // What each sample byte adds to the left (low half) and the right sum, each half lifted
+    // by kBias, for this scale and pan.
     int tableScale = -1, tablePan = 0;
-    std::array<std::int32_t, 2 * 256> table{};
+    std::array<std::uint64_t, 256> table{};
   };
 
   Sample& sample(std::uint16_t handle) { return samples_[handle - 1u]; }
@@ -78,8 +79,10 @@ class SoundMixer {
   std::array<Sample, kMaxSamples> samples_;
   std::array<Channel, kMaxChannels> channels_;
   std::uint16_t gain_ = 64;
-  std::array<std::int32_t, 2 * kChunkFrames> sum_{};
-  std::array<std::int16_t, 2 * kChunkFrames> words_{};  // the sum, clipped
+  std::array<std::int16_t, 2 * kChunkFrames> words_{};  // the mix, clipped
+  // A channel adds -32768 to 32768 to each side; 32 of them lifted by this stay in 32 bits.
+  static constexpr std::uint32_t kBias = 32768;
+  std::array<std::uint64_t, kChunkFrames> pairs_{};  // the channels' sums, see Mix
 };
 
 }  // namespace zv
