@@ -99,27 +99,23 @@ struct Clipper {
   static constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
   explicit Clipper(std::uint16_t gain) : gain(gain), bound(gain == 0 ? 0 : 32768 * kDivisor / gain + 1) {}
   std::int16_t operator()(std::int32_t v) const {
-    return static_cast<std::int16_t>(std::clamp(std::clamp(v, -bound, bound) * gain / kDivisor, -32768, 32767));
+    v = std::max(std::min(v, bound), -bound) * gain / kDivisor;
+    return static_cast<std::int16_t>(std::max(std::min(v, 32767), -32768));
   }
   std::int32_t gain, bound;
 };
 
-// The chunk's output words: the module's frames at `level`/64, the channels' pairs without
+// The chunk's output words: the module's frames at `level`/64, the channels' sums without
 // their lifts, the gain and the clipping, one pass with no branch, so that it runs on vectors.
 template <int Channels>
-ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint64_t* pairs, std::uint32_t lifts,
+ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint32_t* channels, std::uint32_t lifts,
                            int frames, std::uint16_t gain, std::int16_t* out) {
   const Clipper clip(gain);
-  for (int i = 0; i < frames; ++i) {
-    const std::int32_t l = music[2 * i] * level / 64 + static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[i]) - lifts);
-    const std::int32_t r =
-        music[2 * i + 1] * level / 64 + static_cast<std::int32_t>(static_cast<std::uint32_t>(pairs[i] >> 32) - lifts);
-    if constexpr (Channels == 1) {
-      out[i] = clip((l + r) / 2);
-    } else {
-      out[2 * i] = clip(l);
-      out[2 * i + 1] = clip(r);
-    }
+  const auto side = [&](int i) { return music[i] * level / 64 + static_cast<std::int32_t>(channels[i] - lifts); };
+  if constexpr (Channels == 1) {
+    for (int i = 0; i < frames; ++i) out[i] = clip((side(2 * i) + side(2 * i + 1)) / 2);
+  } else {
+    for (int i = 0; i < 2 * frames; ++i) out[i] = clip(side(i));
   }
 }
 
@@ -137,7 +133,7 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
 
   // The channels are added in pairs of left and right in one 64-bit word, each half lifted by
   // kBias so that it never borrows from the other; the lifts are taken off again at the end.
-  std::fill_n(pairs_.begin(), frames, 0);
+  std::fill_n(pairs_.begin(), 2 * frames, 0);
   std::uint32_t lifts = 0;
   for (Channel& c : channels_) {
     if (!c.active) continue;
@@ -176,22 +172,30 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
     const int left = std::min(64, 64 - c.pan), right = std::min(64, 64 + c.pan);
     for (int byte = 0; byte < 256; ++byte) {
       const int v = (byte - 128) * scale / 16;  // -32768 to 32512
-      const auto l = static_cast<std::uint32_t>(v * left / 64 + kBias), r = static_cast<std::uint32_t>(v * right / 64 + kBias);
-      c.table[static_cast<std::size_t>(byte)] = l | std::uint64_t{r} << 32;
+      const std::array<std::uint32_t, 2> sides = {static_cast<std::uint32_t>(v * left / 64 + kBias),
+                                                  static_cast<std::uint32_t>(v * right / 64 + kBias)};
+      std::memcpy(&c.table[static_cast<std::size_t>(byte)], sides.data(), sizeof sides);
     }
   }
   const std::uint64_t* const table = c.table.data();
   const std::uint8_t* const data = s.data.data();
   const std::uint64_t step = c.step;  // at least 1: a rate of at least 1 over a 32-bit mixing rate
   std::uint64_t position = c.position;
-  std::uint64_t* const pairs = pairs_.data();
+  std::uint32_t* const pairs = pairs_.data();
+  // Both sides of a frame in one 64-bit add.
+  const auto add = [pairs](int frame, std::uint64_t sides) {
+    std::uint64_t both;
+    std::memcpy(&both, &pairs[2 * frame], sizeof both);
+    both += sides;
+    std::memcpy(&pairs[2 * frame], &both, sizeof both);
+  };
   int i = 0;
   while (i < frames) {
     if (position >= end) {
       if (!s.loop) {
         // Silent from here on, but lifted like the frames before.
         c.active = false;
-        for (int k = i; k < frames; ++k) pairs[k] += kBias | std::uint64_t{kBias} << 32;
+        for (int k = i; k < frames; ++k) add(k, kBias | std::uint64_t{kBias} << 32);
         break;
       }
       // A step longer than the loop may pass over it more than once.
@@ -200,7 +204,7 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
     const std::uint64_t before = (end - position + step - 1) / step;  // frames before the end
     const int run = static_cast<int>(std::min<std::uint64_t>(before, static_cast<std::uint64_t>(frames - i)));
     for (int k = i; k < i + run; ++k) {
-      pairs[k] += table[data[position >> 32]];
+      add(k, table[data[position >> 32]]);
       position += step;
     }
     i += run;

@@ -67,8 +67,8 @@ class SoundMixer {
     int pan = 0;
     std::uint64_t position = 0;  // 32.32 fixed point, in sample bytes
     std::uint64_t step = 0;
-    // What each sample byte adds to the left (low half) and the right sum, each half lifted
-    // by kBias, for this scale and pan.
+    // What each sample byte adds to the left and the right sum (in that order in memory),
+    // each lifted by kBias, for this scale and pan.
     int tableScale = -1, tablePan = 0;
     std::array<std::uint64_t, 256> table{};
   };
@@ -82,7 +82,7 @@ class SoundMixer {
   std::array<std::int16_t, 2 * kChunkFrames> words_{};  // the mix, clipped
   // A channel adds -32768 to 32768 to each side; 32 of them lifted by this stay in 32 bits.
   static constexpr std::uint32_t kBias = 32768;
-  std::array<std::uint64_t, kChunkFrames> pairs_{};  // the channels' sums, see Mix
+  std::array<std::uint32_t, 2 * kChunkFrames> pairs_{};  // the channels' sums, left and right, see Mix
 };
 
 }  // namespace zv
