@@ -409,8 +409,9 @@ void SoundKit::Render(std::span<std::uint8_t> out) {
       playing_->module_.Render(buffer);
       music = buffer;
       level = playing_->player_.level_;
-      musicPosition_ = playing_->module_.position();
-      musicLoops_ = playing_->module_.loops();
+      const LoadedModule::Progress progress = playing_->module_.progress();
+      musicPosition_ = progress.position;
+      musicLoops_ = progress.loops;
     }
     mixer_.Mix(music, level, out.first(frames * frameBytes), format_);
     out = out.subspan(frames * frameBytes);
