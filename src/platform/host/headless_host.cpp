@@ -39,8 +39,11 @@ void HeadlessHost::Pump(Keyboard& keys, Micros until) {
     }
   }
   if (delivered) return;
-  const Micros next = script_.empty() ? until : std::min(until, script_.front().at);
+  // A long wait is not slept past the time limit: the run ends where the limit falls.
+  Micros next = std::min(until, timeLimit_ + 1);
+  if (!script_.empty()) next = std::min(next, script_.front().at);
   clock_.SleepUntil(next);
+  if (clock_.Now() > timeLimit_) throw NoMoreInput{};
 }
 
 bool SaveScreenshot(const Screen& screen, const std::filesystem::path& path) {
