@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   zv.resources.programFilePath = zv::RunningProgramPath().string();
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
+  zv.resources.credits = zv::IssueCredits();
 
   const int code = zv::RunProgram(zv);
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/code_word.h"
+#include "core/credits.h"
 
 namespace zv {
 
@@ -30,15 +31,18 @@ struct ResourceEntry {
 // The checksum the directory carries for an entry's bytes.
 std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes);
 
-// The directory of the issue this program carries and its code word's hash, written by zvpack.
+// The directory of the issue this program carries, its code word's hash and its credits,
+// written by zvpack.
 std::span<const ResourceEntry> IssueResourceDirectory();
 const CodeWord& IssueCodeWord();
+const Credits& IssueCredits();
 
 struct ResourceDirectory {
   std::string programFilePath;  // as the operating system records the running program
   std::int32_t programFileSize = 0;
   std::span<const ResourceEntry> entries;
   CodeWord codeWord;  // of the restricted articles
+  Credits credits;    // of the closing screen and the help; blank rows when empty
 
   // Entries are numbered from 1.
   std::int32_t EntrySize(int k) const;

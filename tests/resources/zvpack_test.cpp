@@ -80,6 +80,15 @@ TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
       {"salt not hexadecimal", [](IssueCopy& c) { c.Replace("settings", "code-word-salt = ", "code-word-salt = zz"); },
        "the salt is not 32 hexadecimal digits"},
       {"no code word", [](IssueCopy& c) { c.Replace("settings", "code-word = pudlik", ""); }, "settings: no code-word"},
+      {"a credits row a column short", [](IssueCopy& c) { c.Replace("credits", "|                        \xE2\x96\x91", "|                       \xE2\x96\x91"); },
+       "credits:10: the editor row is 62 columns; its place in the staff box holds exactly 63 between the bars"},
+      {"a credits row without its bars", [](IssueCopy& c) { c.Replace("credits", "rights   = |", "rights   = "); },
+       "credits:9: the rights row is written between two bars"},
+      {"a release line over the help's width", [](IssueCopy& c) { c.Replace("credits", "augusztus 21.", "augusztus 21." + std::string(25, '!')); },
+       "credits:14: the release line is 76 columns; the help page shows 1 to 75"},
+      {"an unknown credit", [](IssueCopy& c) { c.Replace("credits", "roles    =", "rolls    ="); },
+       "credits:11: unknown credit 'rolls'"},
+      {"no credits", [](IssueCopy& c) { fs::remove(c.dir / "credits"); }, "credits: missing: the issue's credits"},
   };
   for (const auto& c : cases) {
     IssueCopy issue;
@@ -158,6 +167,21 @@ TEST(Zvpack, TheDirectoryCarriesTheCodeWordsHashAndNotTheWord) {
   EXPECT_NE(source.find("IssueCodeWord"), std::string::npos);
   EXPECT_EQ(source.find("pudlik"), std::string::npos);
   EXPECT_EQ(std::string(packed->container.begin(), packed->container.end()).find("pudlik"), std::string::npos);
+}
+
+TEST(Zvpack, TheDirectoryCarriesTheCreditsInCodePage437) {
+  IssueCopy issue;
+  const std::string shades = "\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91";
+  issue.Replace("credits", " " + shades + " Quv ", shades + " Q\"v\\ ");
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  EXPECT_EQ(CreditsOf(packed->credits).editor,
+            std::string(23, ' ') + "\xB0\xB0\xB0\xB0\xB0 Q\"v\\ \xB0\xB0\xB0\xB0\xB0" + std::string(24, ' '));
+  const std::string source = DirectorySource(*packed);
+  EXPECT_NE(source.find(".editor = \"" + std::string(23, ' ') + "\\260\\260\\260\\260\\260 Q\\042v\\134 \\260"), std::string::npos)
+      << source;
+  EXPECT_NE(source.find("const Credits& IssueCredits()"), std::string::npos);
 }
 
 TEST(Zvpack, WarnsOfArticleLinesWiderThanTheWindow) {

@@ -353,9 +353,74 @@ std::optional<CodeWord> ReadSettings(const fs::path& file, std::vector<Diagnosti
   return hashed;
 }
 
+std::optional<CreditTexts> ReadCredits(const fs::path& file, std::vector<Diagnostic>& diags) {
+  const std::string name = file.filename().string();
+  const auto text = Slurp(file);
+  if (!text) {
+    diags.push_back({name, "missing: the issue's credits name the magazine and its staff on the closing screen"});
+    return std::nullopt;
+  }
+  const std::size_t errorsBefore = diags.size();
+  CreditTexts credits;
+  std::array<int, kCreditFields.size()> givenAt{};
+  int lineNumber = 0;
+  for (std::string line : SplitLines(*text)) {
+    const std::string where = name + ":" + std::to_string(++lineNumber);
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line.erase(line.find_last_not_of(" \t") + 1);
+    const auto equals = line.find('=');
+    std::string key = line.substr(0, equals);
+    key.erase(key.find_last_not_of(" \t") + 1);
+    key.erase(0, key.find_first_not_of(" \t"));
+    const auto field = std::find_if(kCreditFields.begin(), kCreditFields.end(), [&](const CreditField& f) { return f.key == key; });
+    if (equals == std::string::npos || field == kCreditFields.end()) {
+      std::string keys;
+      for (const CreditField& f : kCreditFields) keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+      diags.push_back({where, equals == std::string::npos ? "expected 'key = |text|'" : "unknown credit '" + key + "' (" + keys + ")"});
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(field - kCreditFields.begin());
+    if (givenAt[k]) {
+      diags.push_back({where, "'" + key + "' is given twice (first on line " + std::to_string(givenAt[k]) + ")"});
+      continue;
+    }
+    givenAt[k] = lineNumber;
+    std::string value = line.substr(line.find_first_not_of(" \t", equals + 1) == std::string::npos
+                                        ? line.size()
+                                        : line.find_first_not_of(" \t", equals + 1));
+    if (field->boxRow) {
+      if (value.size() < 2 || value.front() != '|' || value.back() != '|') {
+        diags.push_back({where, "the " + key + " row is written between two bars: " + key + " = |text|"});
+        continue;
+      }
+      value = value.substr(1, value.size() - 2);
+    }
+    const auto cp = ToCp437(value, where, diags);
+    if (!cp) continue;
+    if (field->boxRow && cp->size() != field->width) {
+      diags.push_back({where, "the " + key + " row is " + std::to_string(cp->size()) + " columns; its place in " +
+                                  std::string(field->what) + " holds exactly " + std::to_string(field->width) +
+                                  " between the bars"});
+      continue;
+    }
+    if (!field->boxRow && (cp->empty() || cp->size() > field->width)) {
+      diags.push_back({where, "the " + key + " line is " + std::to_string(cp->size()) + " columns; " +
+                                  std::string(field->what) + " shows 1 to " + std::to_string(field->width)});
+      continue;
+    }
+    credits[k] = *cp;
+  }
+  for (std::size_t k = 0; k < kCreditFields.size(); ++k)
+    if (!givenAt[k]) diags.push_back({name, "no '" + std::string(kCreditFields[k].key) + "' line"});
+  if (diags.size() != errorsBefore) return std::nullopt;
+  return credits;
+}
+
 std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>& diags) {
   const auto manifest = ReadManifest(options.issue / "manifest", diags);
   const auto codeWord = ReadSettings(options.issue / "settings", diags);
+  const auto credits = ReadCredits(options.issue / "credits", diags);
   std::vector<std::string> pictures;
   for (const auto& e : manifest)
     if (EndsWith(e.name, ".gif")) pictures.push_back(Lower(e.name));
@@ -444,6 +509,7 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
   }
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
   packed.codeWord = *codeWord;
+  packed.credits = *credits;
   return packed;
 }
 
@@ -462,8 +528,25 @@ std::string DirectorySource(const Packed& packed) {
   bytes(packed.codeWord.salt);
   out << "}, {";
   bytes(packed.codeWord.hash);
-  out << "}};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n"
-         "const CodeWord& IssueCodeWord() { return kCodeWord; }\n\n}  // namespace zv\n";
+  out << "}};\n\n// The credits of the closing screen and the help, in code page 437.\nconstexpr Credits kCredits{\n";
+  for (std::size_t k = 0; k < kCreditFields.size(); ++k) {
+    out << "    ." << kCreditFields[k].key << " = \"";
+    // Octal escapes end after three digits, so no following character can run into one.
+    for (const char c : packed.credits[k]) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '?') {
+        out << c;
+      } else {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\%03o", b);
+        out << escape;
+      }
+    }
+    out << "\",\n";
+  }
+  out << "};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n"
+         "const CodeWord& IssueCodeWord() { return kCodeWord; }\n"
+         "const Credits& IssueCredits() { return kCredits; }\n\n}  // namespace zv\n";
   return out.str();
 }
 
