@@ -57,9 +57,7 @@ std::string Advice(GifStatus status, const std::string& source, int width) {
   return cannot + std::string(GifStatusText(status)) + "; " + convert;
 }
 
-// The decoder records the last problem it meets, and a picture that goes wrong in its headers
-// goes wrong in its data as well; the first problem is the one to tell, so the headers are
-// read here first by the decoder's rules.
+// The headers by the decoder's rules: the first problem they have, or kOk.
 GifStatus HeaderProblem(std::string_view bytes, int& width) {
   const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   if (bytes.size() < 13) return GifStatus::kStreamFailed;
@@ -79,11 +77,19 @@ GifStatus HeaderProblem(std::string_view bytes, int& width) {
 
 }  // namespace
 
+std::optional<PictureProblem> ExplainPicture(std::string_view bytes, GifStatus drawn, int drawnWidth,
+                                             const std::string& source) {
+  int width = 0;
+  if (const GifStatus status = HeaderProblem(bytes, width); status != GifStatus::kOk)
+    return PictureProblem{status, Advice(status, source, width)};
+  if (drawn != GifStatus::kOk) return PictureProblem{drawn, Advice(drawn, source, drawnWidth)};
+  return std::nullopt;
+}
+
 PictureCheck CheckPicture(std::string_view bytes, const std::string& source) {
   PictureCheck check;
-  int width = 0;
-  if (const GifStatus status = HeaderProblem(bytes, width); status != GifStatus::kOk) {
-    check.problem = Advice(status, source, width);
+  if (auto problem = ExplainPicture(bytes, GifStatus::kOk, 0, source)) {
+    check.problem = std::move(problem->advice);
     return check;
   }
   ScratchDirectory scratch;
@@ -103,10 +109,11 @@ PictureCheck CheckPicture(std::string_view bytes, const std::string& source) {
     std::uint16_t strip = 0;
     auto picture = GifPicture::open(machine.files, machine.gfx, strip, "picture.gif", false, 0, 0, false);
     picture->draw();
-    if (picture->status() != GifStatus::kOk) {
-      check.problem = Advice(picture->status(), source, picture->width());
+    if (auto problem = ExplainPicture(bytes, picture->status(), picture->width(), source)) {
+      check.problem = std::move(problem->advice);
       return check;
     }
+    check.width = picture->width(), check.height = picture->height();
     const auto table = picture->colourTable();
     check.colours.assign(table.begin(), table.end());
     const int w = std::min<int>(picture->width(), Screen::kWidth), h = std::min<int>(picture->height(), Screen::kHeight);
