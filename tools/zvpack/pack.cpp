@@ -4,12 +4,14 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "content/markup.h"
 #include "core/resources.h"
 #include "core/zv.h"
+#include "page_check.h"
 #include "picture_check.h"
 #include "platform/dos/cp437.h"
 
@@ -66,23 +68,6 @@ std::optional<std::string> ToCp437(const std::string& utf8, const std::string& w
     diags.push_back({where, bad == 0 ? "the text is not valid UTF-8"
                                      : "character " + Describe(bad) + " does not exist in code page 437"});
   return out;
-}
-
-// Columns a line takes in the article window: markup bytes and marker arguments take none.
-int VisibleColumns(const std::string& line) {
-  int columns = 0;
-  std::string argument;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto b = static_cast<std::uint8_t>(line[i]);
-    if (b == markup::kHighlight || b == markup::kBase) {
-      ++i;
-    } else if (b == markup::kColour || b == markup::kPicture) {
-      i = markup::ReadArgument(line, i + 1, line.size(), argument);
-    } else {
-      ++columns, ++i;
-    }
-  }
-  return columns;
 }
 
 void Pad(std::vector<std::uint8_t>& bytes, std::size_t slot, std::uint8_t fill) {
@@ -206,7 +191,7 @@ std::optional<std::string> ConvertArticle(const fs::path& issue, const std::stri
       if (std::find(pictures.begin(), pictures.end(), Lower(name) + ".gif") == pictures.end())
         diags.push_back({where, "picture marker names '" + name + "', a picture this issue does not carry"});
     }
-    if (const int columns = VisibleColumns(*line); columns > kArticleColumns)
+    if (const int columns = static_cast<int>(VisibleText(*line).size()); columns > kArticleColumns)
       diags.push_back({where, "line is " + std::to_string(columns) + " columns wide; the article window shows 72", true});
     else if (line->size() > 74)
       diags.push_back({where, "line is " + std::to_string(line->size()) + " bytes; the reader splits lines over 74", true});
@@ -257,6 +242,7 @@ namespace {
 // lengths of the texts in the store.
 struct Contents {
   std::string catalogue, store;
+  std::map<std::string, std::vector<std::string>> articles;  // each article's lines, by its file
 };
 
 Contents BuildContents(const Options& options, const std::vector<std::string>& pictures,
@@ -274,7 +260,11 @@ Contents BuildContents(const Options& options, const std::vector<std::string>& p
     if (text && text->size() > 65535)
       diags.push_back({item.article, "the text is " + std::to_string(text->size()) +
                                          " bytes; the catalogue's number holds at most 65535"});
-    if (text) c.store += *text;
+    if (!text) continue;
+    c.store += *text;
+    auto& lines = c.articles[item.article];
+    lines = SplitLines(*text);
+    lines.pop_back();  // the end line
   }
   c.catalogue = CatalogueText(items, numbers, catalogueSlot);
   return c;
@@ -492,6 +482,12 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
     packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size()), EntryChecksum(bytes)});
     packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
   }
+  // The pages as the viewer shows them, with the pictures' heights.
+  if (contents) {
+    std::map<std::string, int> heights;
+    for (const Picture& p : drawable) heights[p.name] = p.check.height;
+    for (const auto& [file, lines] : contents->articles) CheckPages(file, lines, heights, diags);
+  }
   // Only the background brings its colours to the screen; every other picture is drawn in them.
   const auto background = std::find_if(drawable.begin(), drawable.end(), [](const Picture& p) { return p.name == "zv_alap6.gif"; });
   for (const Picture& p : drawable) {
@@ -507,6 +503,8 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
                          "the main palette; " + std::string(kConvertHint),
                      true});
   }
+  if (options.strict)
+    for (Diagnostic& d : diags) d.warning = false;
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
   packed.codeWord = *codeWord;
   packed.credits = *credits;

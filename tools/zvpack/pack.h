@@ -70,6 +70,7 @@ inline Credits CreditsOf(const CreditTexts& texts) {
 struct Options {
   std::filesystem::path issue;      // holds manifest, catalogue, articles and the files
   std::filesystem::path generated;  // where build: sources are found
+  bool strict = false;              // every warning is an error
 };
 
 struct Packed {
