@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_word.h"
 #include "core/credits.h"
@@ -60,6 +61,9 @@ void MeasureProgramFile(Zv& zv);
 // sizes and checksums and the current directory for being writable; either failing is one
 // message on the console and one on the diagnostics, and nothing is written.
 void RunResourcePhase(Zv& zv);
+// The container's bytes out of the program file, every entry checked against its size and
+// checksum first; a program file that does not hold them is the fatal stop the copy makes.
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv);
 // True when some resource file is missing, unopenable, of another size or of other bytes.
 bool CheckResourceFiles(Zv& zv);
 // Copies entry k out of the program file into the file `name`, with its progress on the
