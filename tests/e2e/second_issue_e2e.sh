@@ -75,8 +75,8 @@ cmp -s "$work/run/alkony.gif" "$ZV2/art/alkony.gif" || fail "the program did not
 
 # The picture as the magazine's decoder draws it alone, at the top left of a screen; in the
 # article it hangs from the bottom of the marker's row, the third: (39, 164 + 30).
-"$gif2png" "$ZV2/art/alkony.gif" "$work/alone.png" >/dev/null || fail "gif2png"
-sun=$("$probe" "$work/alone.png" 80 50) sky=$("$probe" "$work/alone.png" 5 2)
+"$gif2png" "$ZV2/art/alkony.gif" "$ZV2.pack/alkony.png" >/dev/null || fail "gif2png"
+sun=$("$probe" "$ZV2.pack/alkony.png" 80 50) sky=$("$probe" "$ZV2.pack/alkony.png" 5 2)
 [ "$sun" != "$sky" ] || fail "the sun and the sky are of one colour: $sun"
 # Item 3 of the menu is the article.
 xdotool key --window "$window" Down Down Return
@@ -99,4 +99,11 @@ grep -qF "(C) 1998 Blorvik. Minden jog fenntartva!" "$work/out.txt" || fail "the
 # 10. The issue as a web site.
 "$program" --export-html "$work/site" || fail "step 10: --export-html"
 grep -q 'src="alkony.png"' "$work/site/cikk-3.html" && [ -s "$work/site/alkony.png" ] || fail "step 10: the article's page has no picture"
-echo "ok: the guide's second issue, from an empty folder to its run and its site in $(($(date +%s) - started)) s"
+took=$(($(date +%s) - started))
+
+# The guide's other commands: zvgif's two options, each picture drawn by the magazine's decoder.
+"$zvgif" --dither "$ZV2/art/sunset.png" "$ZV2/art/alkony.gif" >/dev/null &&
+  "$gif2png" "$ZV2/art/alkony.gif" "$ZV2.pack/alkony.png" >/dev/null || fail "zvgif --dither"
+"$zvgif" --palette "$ZV2/art/zv_alap6.gif" "$ZV2/art/sunset.png" "$ZV2/art/alkony.gif" >/dev/null &&
+  "$gif2png" "$ZV2/art/alkony.gif" "$ZV2.pack/alkony.png" >/dev/null || fail "zvgif --palette"
+echo "ok: the guide's second issue, from an empty folder to its run and its site in $took s"
