@@ -16,6 +16,7 @@
 #include "content/number.h"
 #include "core/code_word.h"
 #include "core/exits.h"
+#include "core/graphics_mode.h"
 #include "core/zv.h"
 #include "gif/gif_picture.h"
 #include "platform/dos/clock.h"
@@ -266,11 +267,11 @@ int ReadIssue(const ResourceDirectory& resources, bool restrictedShown, Issue& i
   VirtualClock clock;
   HeadlessHost host(clock);
   Machine machine(clock, host, scratch.path);
-  machine.screen.mode = DisplayMode::kGraphics;
   Zv zv(machine);
   zv.resources = resources;
   FillSectionPictures(zv);
   issue.sectionPictures = zv.sectionPictures;
+  std::string writeError;
   const int code = RunGuarded(zv, [&] {
     MeasureProgramFile(zv);
     const auto container = ReadCheckedContainer(zv);
@@ -289,8 +290,21 @@ int ReadIssue(const ResourceDirectory& resources, bool restrictedShown, Issue& i
                                                          container.begin() + static_cast<std::ptrdiff_t>(at + e.size));
       at += static_cast<std::size_t>(e.size);
     }
+    // The resource files where the decoder and the driver look for them, and the graphics
+    // mode the magazine draws in: its palette is the driver's until a picture brings one.
+    for (const auto& [name, bytes] : issue.entries)
+      if (!(std::ofstream(scratch.path / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))) {
+        writeError = "cannot write the resource files into " + scratch.path.string();
+        return kFailedExit;
+      }
+    StartGraphics(zv);
     return 0;
   });
+  if (code != 0 && !writeError.empty()) {
+    error = writeError;
+    return code;
+  }
   if (code != 0) {
     error = Trimmed(ConsoleText(machine.screen, false));
     std::replace(error.begin(), error.end(), '\n', ' ');
@@ -299,12 +313,6 @@ int ReadIssue(const ResourceDirectory& resources, bool restrictedShown, Issue& i
   }
 
   // The pictures, drawn by the decoder in the main palette, which the background brings.
-  for (const auto& [name, bytes] : issue.entries)
-    if (name.ends_with(".gif") && !(std::ofstream(scratch.path / name, std::ios::binary)
-                                     .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))) {
-      error = "cannot write the pictures into " + scratch.path.string();
-      return kFailedExit;
-    }
   std::uint16_t strip = 0;
   GifPicture::open(machine.files, machine.gfx, strip, "zv_alap6.gif", true, 0, 0, false)->draw();
   for (std::size_t i = 0; i < issue.palette.size(); ++i) issue.palette[i] = DacColour(machine.screen.palette[i]);
