@@ -2,15 +2,14 @@
 # The path of issue/README.md, "A second issue, step by step", done as an author does it:
 # an empty folder gets issue #1's files, a code word and salt of its own, free slot sizes, its
 # own credits, an article in place of another with a picture drawn by ImageMagick and
-# converted by zvgif; zvpack --strict checks it, the program is built from it with
-# -DZV_ISSUE_DIR, and under Xvfb the article shows the picture in its colours and the closing
-# box the new credits; the site export carries the article and its picture.
+# converted by zvgif; zvpack --strict checks it, the program is packed from it (with this
+# build's tools and libraries: the zv_other_issue target, what a second build directory with
+# -DZV_ISSUE_DIR gives an author), and under Xvfb the article shows the picture in its colours
+# and the closing box the new credits; the site export carries the article and its picture.
 # ZV_E2E_KEEP=FILE keeps the screenshot.
 set -u
-source_dir=$1 zvgif=$2 gif2png=$3 xclose=$4 probe=$5
-# The tools' build, where zvpack stands beside zvgif and finds the files the build makes.
-tools_build=$(cd "$(dirname "$zvgif")/../.." && pwd)
-zvpack=$tools_build/tools/zvpack/zvpack
+source_dir=$1 build=$2 zvgif=$3 gif2png=$4 xclose=$5 probe=$6
+zvpack=$build/tools/zvpack/zvpack
 . "$(dirname "$0")/lib.sh"
 im=$(command -v convert-im6.q16 || command -v magick) || fail "ImageMagick is not installed (scripts/install-deps.sh)"
 [ -x "$zvpack" ] || fail "no zvpack beside zvgif: $zvpack"
@@ -20,7 +19,8 @@ started=$(date +%s)
 cd "$source_dir" || fail "no source folder"
 
 # 1. An empty folder, and issue #1's files in it.
-ZV2=$work/zv2
+ZV2=$build/other-issue/issue
+rm -rf "$ZV2" "$ZV2.pack" || fail "cannot empty $ZV2"
 mkdir -p "$ZV2" && cp -r issue/. "$ZV2"
 [ -f "$ZV2/manifest" ] && [ -f "$ZV2/credits" ] || fail "step 1: the copy"
 
@@ -59,14 +59,13 @@ grep -q 's01-02-alkony' "$ZV2/catalogue" || fail "step 5: the catalogue line"
 echo "alkony.gif   art/alkony.gif" >>"$ZV2/manifest"
 
 # 7. zvpack's check, warnings counted as errors.
-mkdir -p "$ZV2.pack" && "$zvpack" --strict "$ZV2" "$tools_build" "$ZV2.pack/container.bin" "$ZV2.pack/directory.cpp" \
+mkdir -p "$ZV2.pack" && "$zvpack" --strict "$ZV2" "$build" "$ZV2.pack/container.bin" "$ZV2.pack/directory.cpp" \
   >"$work/zvpack.txt" 2>&1 || fail "step 7: zvpack: $(cat "$work/zvpack.txt")"
 [ ! -s "$work/zvpack.txt" ] || fail "step 7: zvpack said: $(cat "$work/zvpack.txt")"
 
-# 8. The program, built from that folder.
-cmake -S "$source_dir" -B "$work/build" -DZV_ISSUE_DIR="$ZV2" >"$work/build.log" 2>&1 &&
-  cmake --build "$work/build" --target zedo1 -j 4 >>"$work/build.log" 2>&1 || fail "the build: $(tail -n 20 "$work/build.log")"
-program="$work/build/zedo#1.exe"
+# 8. The program, packed from that folder.
+cmake --build "$build" --target zv_other_issue >"$work/build.log" 2>&1 || fail "the build: $(tail -n 20 "$work/build.log")"
+program="$build/other-issue/zedo#1.exe"
 
 # 9. Its first run.
 start_program '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' SDL_AUDIODRIVER=dummy
