@@ -153,10 +153,20 @@ std::string TitleHtml(const std::string& title, const Issue& issue) {
   return MarkupHtml(Trimmed(title.substr(0, title.empty() ? 0 : title.size() - 1)), false, issue);
 }
 
+// A menu title as plain text, for the page's <title>: what TitleHtml shows, without colours.
 std::string TitleText(const std::string& title) {
-  std::string visible;
-  for (const char c : title)
-    if (const auto b = static_cast<std::uint8_t>(c); b != markup::kHighlight && b != markup::kBase) visible.push_back(c);
+  std::string visible, argument;
+  const std::string_view text(title.data(), title.empty() ? 0 : title.size() - 1);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (b == markup::kHighlight || b == markup::kBase) {
+      ++i;
+    } else if (b == markup::kColour) {
+      i = markup::ReadArgument(text, i + 1, text.size(), argument);
+    } else {
+      visible.push_back(text[i++]);
+    }
+  }
   return Trimmed(Cp437ToUtf8(visible));
 }
 
