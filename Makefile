@@ -1,5 +1,6 @@
 # The two ways in: `make run` starts the magazine in run/, `make test` runs every test.
-# `make install PREFIX=...` installs the program, its launcher `zendavor` and their files.
+# `make check` runs the unit tests alone (seconds). `make install PREFIX=...` installs the program,
+# its launcher `zendavor` and their files.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
@@ -8,7 +9,7 @@ PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
-.PHONY: deps build run test install clean web web-serve
+.PHONY: deps build run test check install clean web web-serve
 
 deps:
 	@scripts/install-deps.sh
@@ -25,6 +26,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 install: build
 	cmake --install $(BUILD) --prefix '$(PREFIX)'

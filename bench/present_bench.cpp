@@ -14,7 +14,7 @@
 
 #include "figure_reporter.h"
 #include "platform/dos/ports.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/video/bgi_driver.h"
 
 namespace zv {
@@ -35,7 +35,9 @@ template <typename Change>
 void Present(benchmark::State& state, Scaling scaling, int width, int height, Screen screen, Change change) {
   RealClock clock;
   std::string error;
-  auto host = SdlHost::Create(clock, ".", error, scaling);
+  WindowSettings window{"present_bench", "present_bench", "present_bench"};
+  window.scaling = scaling;
+  auto host = SdlHost::Create(clock, std::move(window), error);
   if (!host) {
     state.SkipWithError(("no window: " + error).c_str());
     return;

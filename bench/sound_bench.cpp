@@ -20,8 +20,8 @@
 #include "figure_reporter.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/host/sdl_audio.h"
-#include "platform/sound/sound_capture_output.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/kit/sound_capture_output.h"
 
 namespace {
 

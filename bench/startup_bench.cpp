@@ -18,7 +18,7 @@
 #include "pack.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace zv {
 namespace {
@@ -100,7 +100,7 @@ int main() {
       fresh(extracted);
       RealClock clock;
       std::string error;
-      auto host = SdlHost::Create(clock, dir, error);
+      auto host = SdlHost::Create(clock, {"startup_bench", "startup_bench", "startup_bench", dir}, error);
       if (!host) {
         std::fprintf(stderr, "startup_bench: no window: %s\n", error.c_str());
         continue;

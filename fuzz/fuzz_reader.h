@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/exits.h"
-#include "platform/sound/sound_capture_output.h"
+#include "platform/kit/sound_capture_output.h"
 #include "test_reader.h"
 
 namespace zv::fuzz {

@@ -12,7 +12,7 @@
 
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/sound/sound_capture_output.h"
+#include "platform/kit/sound_capture_output.h"
 
 namespace {
 

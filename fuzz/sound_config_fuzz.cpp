@@ -11,8 +11,8 @@
 
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
-#include "platform/sound/sound_capture_output.h"
-#include "platform/sound/sound_settings.h"
+#include "platform/kit/sound_capture_output.h"
+#include "platform/kit/sound_settings.h"
 
 namespace {
 

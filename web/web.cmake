@@ -27,9 +27,6 @@ zv_web_library(PkgConfig::XMP libxmp.a)
 zv_web_library(PkgConfig::SODIUM libsodium.a)
 zv_web_library(PkgConfig::PNG libpng16.a libz.a)
 zv_web_library(ZLIB::ZLIB libz.a)
-# The SDL headers emscripten carries give the key names the one key table is written in;
-# nothing of SDL is linked.
-add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # libxmp's header, built for the web, includes emscripten.h inside its extern "C": included
@@ -47,12 +44,12 @@ set(ZV_RESOURCE_DIRECTORY_CPP ${zv_host_directory})
 add_subdirectory(src)
 
 # zv.js and zv.wasm; the program file zedo#1.exe is zv.wasm with the container behind it.
-add_executable(zv_web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp ${ZV_RESOURCE_DIRECTORY_CPP})
-target_link_libraries(zv_web PRIVATE zv_app zv_host)
-set_target_properties(zv_web PROPERTIES OUTPUT_NAME zv SUFFIX .js)
+add_executable(zv_page ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp ${ZV_RESOURCE_DIRECTORY_CPP})
+target_link_libraries(zv_page PRIVATE zv_app zv_web)
+set_target_properties(zv_page PROPERTIES OUTPUT_NAME zv SUFFIX .js)
 # Asyncify: the program's waits (emscripten_sleep in the host's Pump) return to the browser
 # and come back where they were, so the magazine's loops run as written.
-target_link_options(zv_web PRIVATE
+target_link_options(zv_page PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
@@ -66,7 +63,7 @@ add_custom_command(OUTPUT ${zv_web_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
           ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
-  DEPENDS zv_web ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
+  DEPENDS zv_page ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
           ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
   COMMENT "The program file for the page: zedo#1.exe")
 add_custom_target(zv_web_page ALL DEPENDS ${zv_web_stamp})

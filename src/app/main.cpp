@@ -15,8 +15,8 @@
 #include "core/resources.h"
 #include "platform/dos/console_dump.h"
 #include "platform/dos/files.h"
-#include "platform/host/sdl_audio.h"
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 
@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
   zv::RealClock clock;
   const char* shots = std::getenv("ZV_SCREENSHOTS");
   std::string error;
-  auto host = zv::SdlHost::Create(clock, shots && *shots ? shots : ".", error, WindowScaling(), &zv::WindowIcon());
+  zv::WindowSettings window{"Zendavor #1", "zendavor", "Zendavor", shots && *shots ? shots : ".", WindowScaling(),
+                            &zv::WindowIcon()};
+  auto host = zv::SdlHost::Create(clock, std::move(window), error);
   if (!host) {
     std::fprintf(stderr, "%s: cannot open the window: %s\n", zv::kProgramFileName.data(), error.c_str());
     return 1;

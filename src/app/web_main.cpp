@@ -8,8 +8,8 @@
 #include "app/startup.h"
 #include "core/resources.h"
 #include "platform/dos/console_dump.h"
-#include "platform/host/web_audio.h"
-#include "platform/host/web_host.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_host.h"
 
 #include <emscripten.h>
 

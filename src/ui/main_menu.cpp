@@ -6,7 +6,7 @@
 
 #include "content/page_render.h"
 #include "content/page_wipe.h"
-#include "content/restricted_gate.h"
+#include "ui/restricted_gate.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "sound/effects.h"

@@ -1,7 +1,8 @@
-// The folders of src/ stand in layers, and every include points down them or stays in its own
-// folder: app, ui and sequences, content and sound, gif, core, platform. Content and sound
-// stand side by side and include neither the other, and so do ui and sequences. Inside platform, host stands on video and sound, and
-// those two on dos alone.
+// The folders of src/ stand in layers, and every include names its folder from src/ and points
+// down them or stays in its own folder: app, ui and sequences, content and sound, gif, core,
+// platform. Content and sound stand side by side and include neither the other, and so do ui
+// and sequences. Inside platform, the two backends (sdl, web) stand side by side on host, host
+// on video and kit, and those two on dos alone. Only app chooses a backend.
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,17 @@ std::map<std::string, Folders> MayInclude() {
   };
   may["platform/dos"] = {};
   may["platform/video"] = below("platform/dos");
-  may["platform/sound"] = below("platform/dos");
-  may["platform/host"] = below("platform/video", below("platform/sound"));
+  may["platform/kit"] = below("platform/dos");
+  may["platform/host"] = below("platform/video", below("platform/kit"));
+  may["platform/sdl"] = below("platform/host");
+  may["platform/web"] = below("platform/host");
   may["core"] = below("platform/host");
   may["gif"] = below("core");
   may["content"] = below("gif");
   may["sound"] = below("gif");
   may["ui"] = below("content", below("sound"));
   may["sequences"] = below("content", below("sound"));
-  may["app"] = below("ui", below("sequences"));
+  may["app"] = below("ui", below("sequences", below("platform/sdl", below("platform/web"))));
   return may;
 }
 
@@ -75,6 +78,11 @@ std::vector<std::string> UpwardIncludes(const fs::path& root, int& arrows) {
     for (int number = 1; std::getline(text, line); ++number) {
       std::smatch include;
       if (!std::regex_search(line, include, kInclude)) continue;
+      if (include[1].str().find("./") != std::string::npos) {
+        found.push_back(file + ":" + std::to_string(number) + ": includes \"" + include[1].str() +
+                        "\": name the header from src/ (\"ui/help.h\"), never by a relative path");
+        continue;
+      }
       const std::string to = FolderOf(include[1], may);
       if (to.empty()) continue;  // a system or generated header
       ++arrows;
@@ -110,9 +118,9 @@ TEST(IncludeArrows, UpwardAndSidewaysIncludesAreNamed) {
       {"gif/picture.cpp", "content/page_render.h", false},
       {"core/zv.h", "<vector>", true},
       {"core/exits.cpp", "app/startup.h", false},
-      {"platform/host/machine.h", "platform/sound/sound_kit.h", true},
-      {"platform/video/graphics.cpp", "platform/sound/sound_kit.h", false},
-      {"platform/sound/kit.cpp", "platform/host/machine.h", false},
+      {"platform/host/machine.h", "platform/kit/sound_kit.h", true},
+      {"platform/video/graphics.cpp", "platform/kit/sound_kit.h", false},
+      {"platform/kit/kit.cpp", "platform/host/machine.h", false},
       {"platform/dos/files.cpp", "core/resources.h", false},
       {"platform/dos/clock.cpp", "generated/table.h", true},
   };

@@ -1,4 +1,5 @@
 #include "platform/host/pc_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ constexpr PcKey Byte(std::uint8_t b) { return {PcKey::Kind::kByte, b}; }
 constexpr PcKey Extended(std::uint8_t s) { return {PcKey::Kind::kExtended, s}; }
 constexpr PcKey None() { return {}; }
 
+// The window's key events, named as SDL names them, through the table.
 TEST(MapPcKey, GivesTheCodesThePcGave) {
   struct Case {
     const char* what;
@@ -55,15 +57,15 @@ TEST(MapPcKey, GivesTheCodesThePcGave) {
       {"Ctrl+Pause", SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL, {PcKey::Kind::kBreak}},
   };
   for (const Case& c : cases) {
-    const PcKey got = MapPcKey(c.sym, c.scancode, c.mod);
+    const PcKey got = MapPcKey(FromSdlKey(c.sym, c.scancode, c.mod));
     EXPECT_EQ(got, c.want) << c.what << ": got kind " << static_cast<int>(got.kind) << " code " << int{got.code};
   }
 }
 
 TEST(TextTakenByAlt, OnlyTheLeftAlt) {
-  EXPECT_TRUE(TextTakenByAlt(KMOD_LALT | KMOD_LSHIFT));
-  EXPECT_FALSE(TextTakenByAlt(KMOD_RALT));
-  EXPECT_FALSE(TextTakenByAlt(KMOD_LSHIFT));
+  EXPECT_TRUE(TextTakenByAlt(FromSdlModifiers(KMOD_LALT | KMOD_LSHIFT)));
+  EXPECT_FALSE(TextTakenByAlt(FromSdlModifiers(KMOD_RALT)));
+  EXPECT_FALSE(TextTakenByAlt(FromSdlModifiers(KMOD_LSHIFT)));
 }
 
 }  // namespace

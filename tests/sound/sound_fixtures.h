@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound/sound_kit.h"
+#include "platform/kit/sound_kit.h"
 #include "fixtures.h"
 #include "song.h"
 #include "test_reader.h"

@@ -1,4 +1,4 @@
-#include "platform/sound/sound_kit.h"
+#include "platform/kit/sound_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/host/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {

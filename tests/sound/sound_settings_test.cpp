@@ -4,7 +4,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/sound/sound_kit.h"
+#include "platform/kit/sound_kit.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {

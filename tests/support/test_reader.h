@@ -8,7 +8,7 @@
 
 #include "core/resources.h"
 #include "core/zv.h"
-#include "platform/sound/sound_capture_output.h"
+#include "platform/kit/sound_capture_output.h"
 #include "test_machine.h"
 
 namespace zv::test {

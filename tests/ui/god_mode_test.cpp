@@ -139,7 +139,7 @@ TEST(RestrictedArticles, KeysBRAndMInBothLoops) {
     EXPECT_EQ(p.zv.state.highlightColour, 2);
     EXPECT_EQ(p.zv.state.frameColour, 3);
     EXPECT_EQ(p.zv.sound.musicVolume, 40);
-    EXPECT_EQ(p.zv.sound.currentPlayer->musicLevel(), 40);
+    EXPECT_EQ(p.zv.m.kit.CurrentPlayer()->musicLevel(), 40);
   }
 }
 

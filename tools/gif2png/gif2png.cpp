@@ -12,13 +12,40 @@
 
 #include "gif/gif_picture.h"
 #include "platform/dos/clock.h"
+#include "platform/dos/console.h"
+#include "platform/dos/files.h"
+#include "platform/dos/pace.h"
 #include "platform/dos/cp437.h"
-#include "platform/host/headless_host.h"
-#include "platform/host/machine.h"
+#include "platform/video/graphics.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/render.h"
 
 namespace {
+
+// The PC as the decoder needs it to draw one picture: the screen, the files of the picture's
+// directory and the graphics library, drawing at once with no window to show.
+class Desk final : public zv::Pace {
+ public:
+  explicit Desk(const std::filesystem::path& directory)
+      : zv::Pace(clock_), files(directory), console(screen, *this), gfx(screen, files, *this, console) {
+    screen.mode = zv::DisplayMode::kGraphics;
+  }
+  void Drew(std::int64_t) override {}
+  void Tick() override {}
+  void WaitUntil(zv::Micros) override {}
+  void PresentNow() override {}
+  bool MoreInputPossible() const override { return false; }
+  void Beep() override {}
+
+ private:
+  zv::VirtualClock clock_;
+
+ public:
+  zv::Screen screen;
+  zv::Files files;
+  zv::Console console;
+  zv::Graphics gfx;
+};
 
 struct Drawn {
   zv::GifStatus status = zv::GifStatus::kOk;
@@ -26,7 +53,7 @@ struct Drawn {
 };
 
 // Draws the picture onto a screen whose every pixel is `background` first.
-Drawn DrawOnto(zv::Machine& machine, const std::string& name, std::uint8_t background) {
+Drawn DrawOnto(Desk& machine, const std::string& name, std::uint8_t background) {
   machine.screen.pixels.fill(background);
   std::uint16_t strip = 0;
   auto picture = zv::GifPicture::open(machine.files, machine.gfx, strip, name, false, 0, 0, false);
@@ -59,10 +86,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gif2png: %s: the file name cannot be written in code page 437\n", argv[1]);
     return 1;
   }
-  zv::VirtualClock clock;
-  zv::HeadlessHost host(clock);
-  zv::Machine machine(clock, host, input.has_parent_path() ? input.parent_path() : ".");
-  machine.screen.mode = zv::DisplayMode::kGraphics;
+  Desk machine(input.has_parent_path() ? input.parent_path() : ".");
 
   // Whatever the picture's colour 0 is, the screen around the picture stays black: a pixel
   // the decoder wrote is the same whichever colour the screen had before.

@@ -12,7 +12,7 @@
 #include "platform/dos/pace.h"
 #include "platform/dos/ports.h"
 #include "platform/host/host.h"
-#include "platform/sound/sound_kit.h"
+#include "platform/kit/sound_kit.h"
 #include "platform/video/graphics.h"
 #include "platform/video/screen.h"
 

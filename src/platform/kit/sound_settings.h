@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/sound/sound_devices.h"
+#include "platform/kit/sound_devices.h"
 
 namespace zv {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/host/web_audio.h"
-#include "platform/host/window_picture.h"
+#include "platform/web/web_audio.h"
+#include "platform/video/window_picture.h"
 
 namespace zv {
 

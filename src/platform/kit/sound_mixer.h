@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 

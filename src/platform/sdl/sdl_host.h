@@ -7,17 +7,25 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/host/window_picture.h"
+#include "platform/video/window_picture.h"
 #include "platform/video/render.h"
 
 namespace zv {
 
+// What the window is called and how it shows the picture: the program's choice, not the backend's.
+struct WindowSettings {
+  std::string title;        // the title bar's text (the drive lights follow it)
+  std::string windowClass;  // the class desktops group the window by and find its entry with
+  std::string appName;      // the name sound servers and desktops show for the program
+  std::filesystem::path screenshotDir = ".";
+  Scaling scaling = Scaling::kInteger;
+  const RgbaImage* icon = nullptr;  // shown by the window when given
+};
+
 class SdlHost final : public Host {
  public:
-  // nullptr, with the reason in `error`, when no window can be opened. The window is of class
-  // "zendavor" and shows `icon` when one is given.
-  static std::unique_ptr<SdlHost> Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
-                                         Scaling scaling = Scaling::kInteger, const RgbaImage* icon = nullptr);
+  // nullptr, with the reason in `error`, when no window can be opened.
+  static std::unique_ptr<SdlHost> Create(Clock& clock, WindowSettings settings, std::string& error);
   ~SdlHost() override;
 
   void Present(const Screen& screen, const PortState& ports) override;

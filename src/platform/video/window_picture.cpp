@@ -1,4 +1,4 @@
-#include "platform/host/window_picture.h"
+#include "platform/video/window_picture.h"
 
 #include <algorithm>
 #include <cstring>

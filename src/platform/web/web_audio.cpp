@@ -1,4 +1,4 @@
-#include "platform/host/web_audio.h"
+#include "platform/web/web_audio.h"
 
 #include <emscripten.h>
 

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "platform/dos/files.h"
-#include "platform/sound/sound_codes.h"
-#include "platform/sound/sound_devices.h"
-#include "platform/sound/sound_mixer.h"
-#include "platform/sound/sound_module.h"
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_codes.h"
+#include "platform/kit/sound_devices.h"
+#include "platform/kit/sound_mixer.h"
+#include "platform/kit/sound_module.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 
@@ -166,8 +166,6 @@ class SoundKit {
   // The card the active device runs, with its resources.
   const DetectedCard& activeCard() const { return activeCard_; }
   const AudioFormat& format() const { return format_; }
-  // The active output's buffer, the latency of what the program starts.
-  unsigned bufferFrames() const;
   // What the mixer holds, for those who watch the kit: the output gain, whether a channel's
   // sample plays, how many samples are loaded.
   std::uint16_t outputGain() const;

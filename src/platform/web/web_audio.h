@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos/clock.h"
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 

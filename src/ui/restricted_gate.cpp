@@ -1,4 +1,4 @@
-#include "content/restricted_gate.h"
+#include "ui/restricted_gate.h"
 
 #include <algorithm>
 #include <array>

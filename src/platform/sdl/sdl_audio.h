@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 

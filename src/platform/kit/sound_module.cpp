@@ -1,10 +1,10 @@
-#include "platform/sound/sound_module.h"
+#include "platform/kit/sound_module.h"
 
 #include <xmp.h>
 
 #include <algorithm>
 
-#include "platform/sound/sound_codes.h"
+#include "platform/kit/sound_codes.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sound/sound_settings.h"
+#include "platform/kit/sound_settings.h"
 
 #include <algorithm>
 

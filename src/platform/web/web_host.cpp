@@ -1,4 +1,4 @@
-#include "platform/host/web_host.h"
+#include "platform/web/web_host.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/dos/keyboard.h"
 #include "platform/dos/ports.h"
-#include "platform/host/web_keys.h"
+#include "platform/web/web_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/video/render.h"
 

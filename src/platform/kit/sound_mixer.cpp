@@ -1,9 +1,9 @@
-#include "platform/sound/sound_mixer.h"
+#include "platform/kit/sound_mixer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sound/sound_codes.h"
+#include "platform/kit/sound_codes.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sound/sound_output.h"
+#include "platform/kit/sound_output.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -8,22 +8,20 @@
 #include <vector>
 
 #include "platform/dos/keyboard.h"
-#include "platform/host/pc_keys.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/dos/ports.h"
 
 namespace zv {
 namespace {
 
-constexpr std::string_view kTitle = "Zendavor #1";
-
 // The window's class and icon, by which desktops group it, find its .desktop entry and show it
 // in their task bars. SDL reads the class from the environment when its video starts, so it is
 // named there before; a class the user has set there stays.
-void NameWindowClass() {
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zendavor", 0);
-  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zendavor", 0);
-  SDL_SetHint(SDL_HINT_APP_NAME, "Zendavor");
+void NameWindowClass(const WindowSettings& settings) {
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.windowClass.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, settings.appName.c_str());
 }
 
 void SetIcon(SDL_Window* window, const RgbaImage* icon) {
@@ -42,6 +40,7 @@ struct SdlHost::Impl {
   Clock& clock;
   std::filesystem::path screenshotDir;
   const Scaling scaling;
+  std::string title;
   SDL_Window* window = nullptr;
   // The window's own pixels, until it changes size. The picture is enlarged straight into
   // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
@@ -145,7 +144,7 @@ struct SdlHost::Impl {
   void ShowLights(int lights) {
     if (lights == lastLights) return;
     lastLights = lights;
-    std::string title(kTitle);
+    std::string title = this->title;
     if (lights != 0) {
       title += "   ";
       for (int drive = 0; drive < 4; ++drive) {
@@ -182,7 +181,7 @@ struct SdlHost::Impl {
     switch (e.type) {
       case SDL_QUIT: keys.RequestQuit(); break;
       case SDL_TEXTINPUT: {
-        if (TextTakenByAlt(static_cast<std::uint16_t>(SDL_GetModState()))) break;
+        if (TextTakenByAlt(FromSdlModifiers(static_cast<Uint16>(SDL_GetModState())))) break;
         const std::string bytes = TextInputToCp437(e.text.text);
         keys.PushBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         break;
@@ -202,7 +201,7 @@ struct SdlHost::Impl {
   }
 
   void HandleKey(const SDL_Keysym& k, Keyboard& keys) {
-    const PcKey key = MapPcKey(k.sym, k.scancode, k.mod);
+    const PcKey key = MapPcKey(FromSdlKey(k.sym, k.scancode, k.mod));
     switch (key.kind) {
       case PcKey::Kind::kNone: break;
       case PcKey::Kind::kByte: keys.PushByte(key.code); break;
@@ -221,20 +220,20 @@ struct SdlHost::Impl {
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
-std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, std::filesystem::path screenshotDir, std::string& error,
-                                         Scaling scaling, const RgbaImage* icon) {
+std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, WindowSettings settings, std::string& error) {
   // The window's pixels are ours to fill: no GL driver is loaded to find out whether one would
   // be faster, for a picture that changes a few rows at a time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  NameWindowClass();
+  NameWindowClass(settings);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(clock, std::move(screenshotDir), scaling);
-  impl->window = SDL_CreateWindow(std::string(kTitle).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  auto impl = std::make_unique<Impl>(clock, settings.screenshotDir, settings.scaling);
+  impl->title = settings.title;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   Screen::kWidth * 2, Screen::kHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (impl->window) SetIcon(impl->window, icon);
+  if (impl->window) SetIcon(impl->window, settings.icon);
   if (!impl->window || !(impl->surface = SDL_GetWindowSurface(impl->window))) {
     error = SDL_GetError();
     return nullptr;

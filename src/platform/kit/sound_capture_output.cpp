@@ -1,4 +1,4 @@
-#include "platform/sound/sound_capture_output.h"
+#include "platform/kit/sound_capture_output.h"
 
 namespace zv {
 

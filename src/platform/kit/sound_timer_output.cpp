@@ -1,4 +1,4 @@
-#include "platform/sound/sound_timer_output.h"
+#include "platform/kit/sound_timer_output.h"
 
 #include <chrono>
 #include <vector>
