@@ -376,9 +376,8 @@ std::optional<CreditTexts> ReadCredits(const fs::path& file, std::vector<Diagnos
       continue;
     }
     givenAt[k] = lineNumber;
-    std::string value = line.substr(line.find_first_not_of(" \t", equals + 1) == std::string::npos
-                                        ? line.size()
-                                        : line.find_first_not_of(" \t", equals + 1));
+    const auto start = line.find_first_not_of(" \t", equals + 1);
+    std::string value = start == std::string::npos ? std::string() : line.substr(start);
     if (field->boxRow) {
       if (value.size() < 2 || value.front() != '|' || value.back() != '|') {
         diags.push_back({where, "the " + key + " row is written between two bars: " + key + " = |text|"});
