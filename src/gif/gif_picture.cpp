@@ -292,7 +292,44 @@ void GifPicture::Decode() {
   Entry old{0, 0, 1};
   bool afterClear = true;  // see StartCodeStream
   unsigned code = 0;
-  while (readCode(code) && code != end) {
+  for (;;) {
+    // The common case in a loop of its own, which calls nothing, so that its state stays in
+    // registers: a code of a string the dictionary holds, while its bits are in the buffer,
+    // the output has room and the row is not full. Whatever else comes is left to the code
+    // by code path below: the code that stopped this loop is read again there.
+    while (drawing && !afterClear) {
+      const std::size_t rowEnd = rowStart + width;
+      const std::size_t roomEnd = outputSize_ - kOutputSlack;
+      std::size_t b = bit;
+      while (filled < rowEnd && filled <= roomEnd && b + kMaxCodeSize <= bitEnd) {
+        const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & ((1u << codeSize) - 1);
+        if (c >= next || c == clear || c == end) break;
+        b += codeSize;
+        const Entry e = entries[c];
+        Store64(&out[filled], e.head);
+        if (e.length > 8) [[unlikely]]
+          CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
+        if (next < kDictionarySize) {
+          entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
+          if (++next == kDictionarySize) frozenEnd = filled + e.length;
+        }
+        old = {e.head, static_cast<std::uint32_t>(filled), e.length};
+        filled += e.length;
+        if (next >= limit) [[unlikely]] {
+          if (codeSize < kMaxCodeSize) {
+            limit *= 2;
+            ++codeSize;
+          } else {
+            status_ = GifStatus::kDictionaryFull;
+          }
+        }
+      }
+      bit = b;
+      if (filled - rowStart < width) break;
+      putRows();
+    }
+
+    if (!readCode(code) || code == end) break;
     if (code == clear || afterClear) {
       if (code == clear) {
         codeSize = minimumCodeSize_ + 1;
