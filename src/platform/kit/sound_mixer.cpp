@@ -107,11 +107,15 @@ struct Clipper {
 
 // The chunk's output words: the module's frames at `level`/64, the channels' sums without
 // their lifts, the gain and the clipping, one pass with no branch, so that it runs on vectors.
-template <int Channels>
+// The full music level, the usual one, is a pass of its own with nothing to scale.
+template <int Channels, bool FullLevel>
 ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint32_t* channels, std::uint32_t lifts,
                            int frames, std::uint16_t gain, std::int16_t* out) {
   const Clipper clip(gain);
-  const auto side = [&](int i) { return music[i] * level / 64 + static_cast<std::int32_t>(channels[i] - lifts); };
+  const auto side = [&](int i) {
+    const std::int32_t m = FullLevel ? music[i] : music[i] * level / 64;
+    return m + static_cast<std::int32_t>(channels[i] - lifts);
+  };
   if constexpr (Channels == 1) {
     for (int i = 0; i < frames; ++i) out[i] = clip((side(2 * i) + side(2 * i + 1)) / 2);
   } else {
@@ -143,11 +147,11 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
 
   const int count = frames * format.channels;
   std::int16_t* const words = words_.data();
-  if (format.channels == 1) {
-    Finish<1>(frameWords, level, pairs_.data(), lifts, frames, gain_, words);
-  } else {
-    Finish<2>(frameWords, level, pairs_.data(), lifts, frames, gain_, words);
-  }
+  using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, std::uint32_t, int, std::uint16_t, std::int16_t*);
+  static constexpr std::array<std::array<Pass, 2>, 2> kPasses = {{{Finish<1, false>, Finish<1, true>},
+                                                                  {Finish<2, false>, Finish<2, true>}}};
+  kPasses[format.channels == 1 ? 0 : 1][level == 64 ? 1 : 0](frameWords, level, pairs_.data(), lifts, frames, gain_,
+                                                              words);
   if (format.bits == 8) {
     for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((words[i] >> 8) + 128);
   } else {
