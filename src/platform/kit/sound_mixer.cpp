@@ -83,10 +83,10 @@ void SoundMixer::Reset() {
 
 namespace {
 
-// The whole-chunk loops are built twice on x86-64, for the baseline's SSE2 and for AVX2 (eight
-// samples a step, with 32-bit multiplies and minimum and maximum), and the processor's own
-// kind is taken when the program starts.
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+// The whole-chunk loops are built twice on x86-64 by GCC, for the baseline's SSE2 and for AVX2
+// (eight samples a step, with 32-bit multiplies and minimum and maximum), and the processor's
+// own kind is taken when the program starts. Clang builds the baseline alone.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
 #define ZV_VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define ZV_VECTOR_LOOP
@@ -109,8 +109,8 @@ struct Clipper {
 // their lifts, the gain and the clipping, one pass with no branch, so that it runs on vectors.
 // The full music level, the usual one, is a pass of its own with nothing to scale.
 template <int Channels, bool FullLevel>
-ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint32_t* channels, std::uint32_t lifts,
-                           int frames, std::uint16_t gain, std::int16_t* out) {
+[[gnu::always_inline]] inline void Finish(const std::int16_t* music, int level, const std::uint32_t* channels,
+                                          std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
   const Clipper clip(gain);
   const auto side = [&](int i) {
     const std::int32_t m = FullLevel ? music[i] : music[i] * level / 64;
@@ -121,6 +121,24 @@ ZV_VECTOR_LOOP void Finish(const std::int16_t* music, int level, const std::uint
   } else {
     for (int i = 0; i < 2 * frames; ++i) out[i] = clip(side(i));
   }
+}
+
+// The passes as plain functions, which are what the processor-dependent builds take.
+ZV_VECTOR_LOOP void FinishMono(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
+                               int frames, std::uint16_t gain, std::int16_t* out) {
+  Finish<1, false>(music, level, sums, lifts, frames, gain, out);
+}
+ZV_VECTOR_LOOP void FinishMonoFull(const std::int16_t* music, int level, const std::uint32_t* sums,
+                                   std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
+  Finish<1, true>(music, level, sums, lifts, frames, gain, out);
+}
+ZV_VECTOR_LOOP void FinishStereo(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
+                                 int frames, std::uint16_t gain, std::int16_t* out) {
+  Finish<2, false>(music, level, sums, lifts, frames, gain, out);
+}
+ZV_VECTOR_LOOP void FinishStereoFull(const std::int16_t* music, int level, const std::uint32_t* sums,
+                                     std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
+  Finish<2, true>(music, level, sums, lifts, frames, gain, out);
 }
 
 // What a chunk reads as the module's frames when no module plays.
@@ -148,8 +166,8 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
   const int count = frames * format.channels;
   std::int16_t* const words = words_.data();
   using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, std::uint32_t, int, std::uint16_t, std::int16_t*);
-  static constexpr std::array<std::array<Pass, 2>, 2> kPasses = {{{Finish<1, false>, Finish<1, true>},
-                                                                  {Finish<2, false>, Finish<2, true>}}};
+  static constexpr std::array<std::array<Pass, 2>, 2> kPasses = {
+      {{FinishMono, FinishMonoFull}, {FinishStereo, FinishStereoFull}}};
   kPasses[format.channels == 1 ? 0 : 1][level == 64 ? 1 : 0](frameWords, level, pairs_.data(), lifts, frames, gain_,
                                                               words);
   if (format.bits == 8) {
