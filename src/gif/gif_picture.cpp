@@ -31,10 +31,16 @@ void Store64(std::uint8_t* bytes, std::uint64_t v) {
   std::memcpy(bytes, &v, sizeof v);
 }
 
-// Copies a string that ends before `to` begins, 16 bytes a step: past the string's end the
-// stores land in room that the next string overwrites.
+// Copies a string that begins before `to`, 16 bytes a step: past the string's end the stores
+// land in room that the next string overwrites. The 16 bytes of a step may overlap the bytes
+// it writes, so each is loaded whole before it is stored; a string that runs into its own
+// copy (the string being defined) is at least as far behind as the bytes a step needs.
 void CopyString(std::uint8_t* to, const std::uint8_t* from, std::size_t length) {
-  for (std::size_t i = 0; i < length; i += 16) std::memcpy(to + i, from + i, 16);
+  for (std::size_t i = 0; i < length; i += 16) {
+    std::array<std::uint8_t, 16> piece;
+    std::memcpy(piece.data(), from + i, piece.size());
+    std::memcpy(to + i, piece.data(), piece.size());
+  }
 }
 
 }  // namespace
