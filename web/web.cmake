@@ -50,20 +50,28 @@ set_target_properties(zv_page PROPERTIES OUTPUT_NAME zv SUFFIX .js)
 # Asyncify: the program's waits (emscripten_sleep in the host's Pump) return to the browser
 # and come back where they were, so the magazine's loops run as written.
 target_link_options(zv_page PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield,zv_sleep -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,callMain
   -sENVIRONMENT=web -sEXIT_RUNTIME=0)
 
+# The page's own files: everything in web/ but this file.
+file(GLOB zv_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER zv_page_files EXCLUDE REGEX "\\.cmake$")
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
 set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
+set(zv_favicon ${ZV_HOST_BUILD}/icon/64/zendavor.png)
+# build-web/ holds the page beside the build; build-web/dist/ the page alone, each file also
+# compressed, to be put on a server (make web-serve serves it).
 add_custom_command(OUTPUT ${zv_web_stamp}
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py ${CMAKE_BINARY_DIR}/zv.wasm ${zv_host_container}
           "${zv_web_program}"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-          ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_page_files} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_favicon} ${CMAKE_BINARY_DIR}/favicon.png
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${CMAKE_BINARY_DIR}/dist ${zv_favicon}
+          ${zv_page_files} ${CMAKE_BINARY_DIR}/zv.js "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
-  DEPENDS zv_page ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
-          ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-  COMMENT "The program file for the page: zedo#1.exe")
+  DEPENDS zv_page ${zv_host_container} ${zv_favicon} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
+          ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${zv_page_files}
+  COMMENT "The program file for the page (zedo#1.exe) and the page to deploy (dist/)")
 add_custom_target(zv_web_page ALL DEPENDS ${zv_web_stamp})

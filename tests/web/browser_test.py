@@ -21,6 +21,10 @@ import threading
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import importlib  # noqa: E402
+web_serve = importlib.import_module("web-serve")
+
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -121,11 +125,8 @@ B64 = """(function (bytes) {
 
 class Page:
     def __init__(self, web_dir, profile, downloads):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        handler = functools.partial(Quiet, directory=web_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # The deployable page, as make web-serve serves it: compressed.
+        self.server = web_serve.server(web_dir)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html?-n"
         options = Options()
@@ -163,6 +164,20 @@ class Page:
                 return self.js("return performance.now()") / 1000
             time.sleep(0.1)
         fail("the page did not reach the menu; browser log: " + str(self.driver.get_log("browser")[-10:]))
+
+    def start_first_run(self):
+        """The page opened as a first run: the sound setup (Sound Blaster 16 with every
+        preselection) writes ZV.CFG; the seconds to the menu."""
+        self.driver.get(self.url)
+        for _ in range(300):
+            if self.js("return !!(window.Module && Module.calledRun)"):
+                break
+            time.sleep(0.1)
+        else:
+            fail("the page did not start the program: " + self.js("return document.getElementById('status').textContent"))
+        time.sleep(1)
+        self.keys(*([Keys.ENTER] * 6))
+        return self.wait_for_menu(MENU_TIMEOUT)
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -254,7 +269,8 @@ class Native:
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
-    web_dir, program, xclose = sys.argv[1:]
+    web_build, program, xclose = sys.argv[1:]
+    web_dir = os.path.join(web_build, "dist")
     for name in ("index.html", "page.js", "zv.js", "zedo#1.exe"):
         if not os.path.exists(os.path.join(web_dir, name)):
             fail(f"{web_dir} holds no {name}: make web first")
@@ -263,17 +279,7 @@ def main():
     page = native = None
     try:
         page = Page(web_dir, os.path.join(temp, "profile"), os.path.join(temp, "downloads"))
-        # A first run: the sound setup (Sound Blaster 16 with every preselection) writes ZV.CFG.
-        page.driver.get(page.url)
-        for _ in range(300):
-            if page.js("return !!(window.Module && Module.calledRun)"):
-                break
-            time.sleep(0.1)
-        else:
-            fail("the page did not start the program: " + page.js("return document.getElementById('status').textContent"))
-        time.sleep(1)
-        page.keys(*([Keys.ENTER] * 6))
-        menu_at = page.wait_for_menu(MENU_TIMEOUT)
+        menu_at = page.start_first_run()
         cfg = page.file("ZV.CFG")
         if cfg is None or len(cfg) != 14:
             fail(f"the setup wrote no ZV.CFG of 14 bytes: {cfg!r}")

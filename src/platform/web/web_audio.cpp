@@ -20,15 +20,12 @@ EM_JS(int, zv_audio_available, (), {
   return (typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined') ? 1 : 0;
 });
 
-// One AudioContext for the page, made on first use; each opening of the output plays through
+// The page's one AudioContext (made on first use, page.js); each opening of the output plays through
 // a gain node of its own, so closing it silences what was queued.
 EM_JS(int, zv_audio_open, (int rate), {
   var page = Module.zvAudio = Module.zvAudio || {};
   try {
-    if (!page.ctx) {
-      var Ctx = typeof AudioContext !== 'undefined' ? AudioContext : webkitAudioContext;
-      page.ctx = new Ctx({latencyHint: 'interactive'});
-    }
+    if (!Module.zvPage.audioContext()) return 0;
   } catch (e) {
     return 0;
   }
