@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,12 @@ constexpr Micros kMostBusy = 10'000;
 // The browser's timers wake no sooner than this after a chain of them; shorter waits are
 // waited out in the program.
 constexpr Micros kShortestSleep = 4'000;
+// A picture that has stood still this long needs no wake-up every frame: the program sleeps
+// up to kStillSleep at a time (a key, or the page asking it to stop, wakes it at once), so an
+// idle menu costs the browser ten wake-ups a second instead of sixty. The first change after
+// a still spell may come up to kStillSleep late; then the program is back at frame pace.
+constexpr Micros kStill = 500'000;
+constexpr Micros kStillSleep = 100'000;
 
 }  // namespace
 
@@ -87,6 +94,7 @@ void WebHost::Draw(const Screen& screen) {
   const bool blink = (clock_.Now() / 267'000) % 2 == 0;
   const WindowPicture::Rows rows = picture_.Update(screen, blink, 1, PixelTarget{pixels_.data(), Screen::kWidth});
   if (rows.empty()) return;
+  lastChange_ = clock_.Now();
   for (int y = rows.first; y < rows.last; ++y) {
     const std::uint32_t* from = &pixels_[static_cast<std::size_t>(y) * Screen::kWidth];
     std::uint8_t* to = &rgba_[static_cast<std::size_t>(y) * Screen::kWidth * 4];
@@ -105,6 +113,7 @@ void WebHost::Present(const Screen& screen, const PortState& ports) {
   if (ports.motorLights() != lights_) {
     lights_ = ports.motorLights();
     zv_show_lights(lights_);
+    lastChange_ = clock_.Now();
   }
   Draw(screen);
 }
@@ -144,6 +153,8 @@ void WebHost::TakeKeys(Keyboard& keys) {
 
 void WebHost::Pump(Keyboard& keys, Micros until) {
   Micros now = clock_.Now();
+  const bool still = now - lastChange_ >= kStill && keys.empty();
+  if (still) until = std::max(until, now + kStillSleep);
   if (until - now >= kShortestSleep) {
     // Back to the browser: it shows the canvas, plays the sound and collects the keys.
     zv_sleep(static_cast<int>((until - now) / 1000));
@@ -158,7 +169,7 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
     }
   }
   if (zv_stop_requested()) keys.RequestQuit();
-  for (WebAudioOutput* output : outputs_) output->Serve();
+  for (WebAudioOutput* output : outputs_) output->Serve(still ? kStillSleep : kMostBusy);
   TakeKeys(keys);
 }
 

@@ -41,6 +41,7 @@ class WebHost final : public Host {
   int lights_ = -1;
   int graphics_ = -1;  // the mode last told to the page
   Micros lastYield_ = 0;
+  Micros lastChange_ = 0;  // when the page's picture or lights last changed
   int shots_ = 0;
 };
 
