@@ -37,8 +37,9 @@ var Module = (function () {
   function status(text) { statusLine.textContent = text; }
 
   // A line over the picture while the storage refuses a file; gone when a save succeeds.
-  function showSaveTrouble(name) {
-    saveTrouble.textContent = name ? 'Could not save ' + name + ' — your browser\'s storage refused it.' : '';
+  function showSaveTrouble(name, others) {
+    var what = name + (others ? ' and ' + others + (others > 1 ? ' other files' : ' other file') : '');
+    saveTrouble.textContent = name ? 'Could not save ' + what + ' — your browser\'s storage refused it.' : '';
     saveTrouble.hidden = !name;
   }
 
@@ -152,14 +153,15 @@ var Module = (function () {
   var sleeper = null, sleepTimer = 0;
   function sleep(millis, wakeUp) {
     sleeper = wakeUp;
-    sleepTimer = setTimeout(wake, millis);
+    // Ending for another tab, the program is not held back by a hidden tab's slow timers.
+    if (handingOver) wake(); else sleepTimer = setTimeout(wake, millis);
   }
   function wake() {
     var wakeUp = sleeper;
     if (!wakeUp) return;
     sleeper = null;
     clearTimeout(sleepTimer);
-    wakeUp();
+    page.soon(wakeUp);  // not from inside the event that woke it
   }
   // A turn of the event loop without a timer's delay.
   var wakeUps = [];

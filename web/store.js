@@ -23,17 +23,20 @@ var ZvStore = (function () {
     this.saving = null;      // the save running, a promise
     this.timer = 0;
     this.failing = null;     // the name of the file the storage last refused, until a save succeeds
-    this.listeners = [];     // called with (failing name or null) when that changes
+    this.listeners = [];     // called with (failing name or null, others waiting) when that changes
     this.lost = false;       // the browser took the database away: every file is written again
     this.frozen = false;     // another tab took the magazine: nothing more is written from here
   }
 
   Store.prototype.onTrouble = function (listener) { this.listeners.push(listener); };
 
-  Store.prototype.report = function (name) {
-    if (this.failing === name) return;
+  // The file refused (null once a save succeeds) and how many more wait behind it.
+  Store.prototype.report = function (name, others) {
+    if (this.failing === name && this.others === others) return;
     this.failing = name;
-    this.listeners.forEach(function (l) { l(name); });
+    this.others = others || 0;
+    var self = this;
+    this.listeners.forEach(function (l) { l(name, self.others); });
   };
 
   Store.prototype.open = function () {
@@ -172,7 +175,7 @@ var ZvStore = (function () {
     }, function (failure) {
       self.saving = null;
       console.warn('zv: could not save ' + failure.name + ':', failure.error);
-      self.report(failure.name);
+      self.report(failure.name, Object.keys(self.changed).length - 1);
       self.saveSoon(AGAIN_MILLIS);
     });
     return self.saving;
@@ -180,11 +183,13 @@ var ZvStore = (function () {
 
   Store.prototype.saveChanged = function () {
     var self = this, fs = this.fs;
+    // The files the program wrote last come first (in their order), then, after a loss, all
+    // the others.
     if (self.lost) {
       self.lost = false;
       self.localNames().forEach(function (name) { if (!self.skip[name]) self.changed[name] = true; });
     }
-    var names = Object.keys(self.changed).sort();
+    var names = Object.keys(self.changed);
     var chain = Promise.resolve();
     names.forEach(function (name) {
       chain = chain.then(function () {
