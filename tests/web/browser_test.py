@@ -322,7 +322,8 @@ def check_fit(page):
         box = page.wait(f"""(() => {{ const r = document.getElementById('screen').getBoundingClientRect();
             const bar = document.getElementById('bar').getBoundingClientRect();
             const d = devicePixelRatio;
-            return innerWidth === {width} && d === {ratio} && [r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]; }})()""",
+            const f = Module.zvPage.fittedTo;
+            return f[0] === {width} && f[1] === {height} && f[2] === {ratio} && [r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]; }})()""",
                         f"the page did not take the size {width}x{height} at {ratio}x")
         left, top, w, h, bar_top = box
         shown = (round(w), round(h))
