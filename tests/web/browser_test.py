@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""The magazine's web page in Chromium (headless, through chromedriver) against the native
-program in a window under Xvfb: both start as a first run with -n, the page goes through the
-sound setup (which writes ZV.CFG), both reach the menu and get the same key script (down,
-down, Enter into an article, Down to its next page, Esc back to the menu). The page's canvas and its
-Ctrl+F5 screenshot must equal the native program's Ctrl+F5 screenshot pixel for pixel; the
-music must be playing through Web Audio; the exported article is offered as a download; after
-a reload ZV.CFG and the export are still there and the menu comes without the setup.
+"""The magazine's web page in Chromium (headless, through chromedriver, served compressed as
+make web-serve serves build-web/dist) against the native program in a window under Xvfb: both
+start as a first run with -n, the page goes through the sound setup (which writes ZV.CFG), both
+reach the menu and get the same key script (down, down, Enter into an article, Down to its next
+page, Esc back to the menu). The page's canvas and its Ctrl+F5 screenshot must equal the native
+program's Ctrl+F5 screenshot pixel for pixel; the music must be playing through Web Audio; the
+exported article is offered as a download. Then the page alone: the browser's keys are left to
+it (F5 among them) and the magazine's taken; the whole picture is on the page at any window
+size and zoom; after a reload ZV.CFG and the export are still there and the menu comes without
+the setup; a second tab takes the magazine over and both tabs' exports are kept; a refused save
+is shown in the page until the storage takes the files again; the quick exit leaves its one
+closing screen and Read again starts the magazine without a reload.
    browser_test.py <web build> <native zedo#1.exe> <xclose>
 ZV_WEB_KEEP=<dir> keeps the pictures compared."""
 import base64
-import functools
-import http.server
 import os
 import re
 import shutil
