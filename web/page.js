@@ -97,14 +97,16 @@ var Module = (function () {
 
   // ---- sound --------------------------------------------------------------------------
 
-  // The page's one AudioContext, made when the program first sounds. Until the browser lets it
+  // The page's one AudioContext, made when the program first sounds; its latency that of
+  // playback (larger buffers, fewer wake-ups of the browser's audio: the program queues its
+  // sound ahead anyway). Until the browser lets it
   // play (after the reader's first click or key), a line says how to hear it.
   function audioContext() {
     var audio = Module.zvAudio = Module.zvAudio || {};
     if (!audio.ctx) {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return null;
-      audio.ctx = new Ctx({latencyHint: 'interactive'});
+      audio.ctx = new Ctx({latencyHint: 'playback'});
       audio.ctx.addEventListener('statechange', showSoundHint);
       showSoundHint();
     }
