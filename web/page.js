@@ -28,6 +28,7 @@ var Module = (function () {
   var holding = false;       // this tab holds the lock
   var handingOver = false;   // another tab asked for the magazine: it goes there when it has ended
   var releaseLock = null;    // lets the lock go
+  var directoryRead = false; // the reader's directory was read from the storage since the lock came
 
   // The modifier bits of web_keys.h.
   var SHIFT = 1, CTRL = 2, LEFT_ALT = 4, ALT_GRAPH = 8, NUM_LOCK = 16;
@@ -306,8 +307,10 @@ var Module = (function () {
     status('Waiting for the other tab to save…');
     var waiting = new AbortController(), granted = false;
     var start = function () { granted = true; return hold(then); };
+    // Before it is granted the wait ends only by its abort below; after, a rejection is the
+    // lock taken by yet another tab.
     navigator.locks.request(lockName, {signal: waiting.signal}, start).catch(function (e) {
-      if (e.name !== 'AbortError') lostLock(e);
+      if (granted) lostLock(e);
     });
     if (tabs) tabs.postMessage('take-over');
     setTimeout(function () {
@@ -333,7 +336,9 @@ var Module = (function () {
     page.save().then(function () {
       holding = false;
       handingOver = false;
+      directoryRead = false;
       hidePanel();
+      hideAgain();
       if (releaseLock) releaseLock();
       releaseLock = null;
       openElsewhere(restartProgram);
@@ -346,6 +351,8 @@ var Module = (function () {
     console.warn('zv: the magazine was taken to another tab', e);
     if (store) store.frozen = true;
     holding = false;
+    directoryRead = false;
+    hideAgain();
     if (running) {
       handingOver = true;  // shown as open elsewhere once it has ended
       page.stopRequested = true;
@@ -357,8 +364,12 @@ var Module = (function () {
 
   // ---- starts and ends ----------------------------------------------------------------
 
-  // The reader's directory read back from the storage, with the program file beside it.
+  // The reader's directory read back from the storage, with the program file beside it. Read
+  // once while this tab keeps the magazine: after that the directory here is the newer (it may
+  // hold files the storage refused).
   function readDirectory() {
+    if (directoryRead) return Promise.resolve();
+    directoryRead = true;
     status('Reading your files…');
     return store.load().catch(function (error) {
       page.diagnose('your saved files could not be read from the browser\'s storage: ' + error);
@@ -387,8 +398,14 @@ var Module = (function () {
     });
   }
 
+  function hideAgain() {
+    var again = document.getElementById('again');
+    if (again) again.hidden = true;
+  }
+
   function readAgain() {
     page.exitCode = undefined;
+    hideAgain();
     if (holding) restartProgram(); else claim(restartProgram);
   }
 
@@ -412,7 +429,7 @@ var Module = (function () {
     again.textContent = 'Read again';
     again.title = code ? 'The magazine has ended (exit code ' + code + ')' : 'The magazine has ended';
     again.hidden = false;
-    again.onclick = function () { again.hidden = true; readAgain(); };
+    again.onclick = readAgain;
     again.focus();
   }
 
