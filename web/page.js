@@ -477,6 +477,14 @@ var Module = (function () {
     zvPage: page,
     // The program's arguments from the address: index.html?-n starts it as "zedo#1.exe -n".
     arguments: programArguments,
+    // A fault of the program itself (emscripten stops its runtime): what was written is saved
+    // and the page can only be loaded anew.
+    onAbort: function (what) {
+      running = false;
+      showSoundHint();
+      page.save();
+      showPanel('The magazine stopped with an error: ' + what, 'Load the page again', function () { location.reload(); });
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // The program file is the module: one download, instantiated here and written beside
