@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
   machine.SetDrawSpeed(kPeriodDrawSpeed);
   zv::Zv zv(machine);
   zv.args.assign(argv + 1, argv + argc);
+  // A link to an article (the page passes ?cikk=N as --item N); a bad number is said and the
+  // menu starts at its first item.
+  std::string itemError;
+  zv.startItem = zv::TakeStartItem(zv.args, itemError);
+  if (!itemError.empty()) host.Diagnose(itemError);
   zv.resources.programFilePath = std::string(zv::kProgramFileName);
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();

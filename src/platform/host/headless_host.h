@@ -36,6 +36,12 @@ class HeadlessHost final : public Host {
 
   std::int64_t presents() const { return presents_; }
 
+  // The screen texts told so far, a new one only when it differs from the one before.
+  void ShowScreenText(const ScreenText& text) override {
+    if (screenTexts_.empty() || !(screenTexts_.back() == text)) screenTexts_.push_back(text);
+  }
+  const std::vector<ScreenText>& screenTexts() const { return screenTexts_; }
+
  private:
   enum class Kind { kBytes, kQuit, kBreak };
   struct Event {
@@ -49,6 +55,7 @@ class HeadlessHost final : public Host {
   std::int64_t presents_ = 0;
   std::vector<std::string> diagnostics_;
   int beeps_ = 0;
+  std::vector<ScreenText> screenTexts_;
 };
 
 // Saves the screen as the monitor would show it (blinking things visible).

@@ -26,6 +26,7 @@ class WebHost final : public Host {
   bool MoreInputPossible() const override { return true; }
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
+  void ShowScreenText(const ScreenText& text) override;
 
  private:
   void TakeKeys(Keyboard& keys);
@@ -44,6 +45,7 @@ class WebHost final : public Host {
   int graphics_ = -1;  // the mode last told to the page
   Micros lastYield_ = 0;
   int shots_ = 0;
+  ScreenText told_;  // the screen text last given to the page
 };
 
 }  // namespace zv
