@@ -61,7 +61,8 @@ var Module = (function () {
     downloads: [],         // the names of the files offered, in order
     fitBox: function () {
       var ratio = window.devicePixelRatio || 1;
-      var bar = document.getElementById('bar').offsetHeight;
+      var extras = document.getElementById('extras');  // the lines of web/reach.css's controls
+      var bar = document.getElementById('bar').offsetHeight + (extras ? extras.offsetHeight : 0);
       return {width: Math.floor(window.innerWidth * ratio), height: Math.floor((window.innerHeight - bar) * ratio)};
     },
     resized: function () { var r = resized; resized = false; return r; },
@@ -108,7 +109,7 @@ var Module = (function () {
       var shown = document.getElementById('console');
       shown.textContent = text;
       shown.hidden = false;
-      status('The magazine has ended' + (code ? ' (exit code ' + code + ')' : '') + '. Reload the page to read it again.');
+      status('A magazin véget ért' + (code ? ' (kilépési kód: ' + code + ')' : '') + '. Újraolvasáshoz töltsd újra az oldalt.');
       page.exitCode = code;
     },
     persist: persist,
@@ -162,12 +163,12 @@ var Module = (function () {
         return response.arrayBuffer();
       }).then(function (bytes) {
         payload = new Uint8Array(bytes);
-        status('Starting…');
+        status('Indítás…');
         return WebAssembly.instantiate(bytes, imports);
       }).then(function (result) {
         receive(result.instance, result.module);
       }).catch(function (error) {
-        status('The magazine could not be loaded: ' + error);
+        status('A magazin nem tölthető be: ' + error);
         console.error(error);
       });
       return {};

@@ -57,13 +57,25 @@ target_link_options(zv_page PRIVATE
 
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
 set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
+# The page's own files, as they stand in web/.
+set(zv_page_sources index.html page.js reach.css reader.js touch.js music.js links.js export.js offline.js
+    manifest.webmanifest)
+set(zv_page_source_paths ${zv_page_sources})
+list(TRANSFORM zv_page_source_paths PREPEND ${PROJECT_SOURCE_DIR}/web/)
+# The icons of the installed page come from the native build's.
+set(zv_page_icons ${ZV_HOST_BUILD}/icon/64/zendavor.png ${ZV_HOST_BUILD}/icon/128/zendavor.png)
 add_custom_command(OUTPUT ${zv_web_stamp}
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py ${CMAKE_BINARY_DIR}/zv.wasm ${zv_host_container}
           "${zv_web_program}"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-          ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_page_source_paths} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZV_HOST_BUILD}/icon/64/zendavor.png ${CMAKE_BINARY_DIR}/icon-64.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZV_HOST_BUILD}/icon/128/zendavor.png ${CMAKE_BINARY_DIR}/icon-128.png
+  # The service worker last: its version is a hash of everything above.
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${PROJECT_SOURCE_DIR}/web/sw.js ${CMAKE_BINARY_DIR}
+          ${zv_page_sources} icon-64.png icon-128.png zv.js "zedo#1.exe"
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
   DEPENDS zv_page ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
-          ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-  COMMENT "The program file for the page: zedo#1.exe")
+          ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${PROJECT_SOURCE_DIR}/web/sw.js ${zv_page_source_paths}
+          ${zv_page_icons}
+  COMMENT "The program file for the page: zedo#1.exe; the page's files and its service worker")
 add_custom_target(zv_web_page ALL DEPENDS ${zv_web_stamp})
