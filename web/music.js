@@ -1,7 +1,7 @@
 // The reader's own music: a MOD, S3M or MTM file, chosen with the button or dropped on the
 // page, goes into the reader's directory as music#6 ... music#9 with its extension, where the
-// magazine's keys 6-9 find it as on the desktop. Whether the file plays is the magazine's
-// own business: it asks for the format and says what is wrong with a file it cannot play.
+// magazine's keys 6-9 find it as on the desktop (the magazine asks for the format there). A
+// file the magazine could not play is refused beforehand with the magazine's own line.
 'use strict';
 
 (function () {
@@ -52,7 +52,23 @@
   dialog.addEventListener('keydown', function (e) { e.stopPropagation(); });
   document.body.appendChild(dialog);
 
-  function ready() { return window.FS && FS.analyzePath(readerDir).exists && Module.calledRun; }
+  function ready() {
+    return window.FS && FS.analyzePath(readerDir).exists && Module.calledRun && page.exitCode === undefined;
+  }
+
+  // The program says whether it would play the file, by its kit's own rules (the players'
+  // signatures, at most 16 channels) and in its own words; the file waits under a name no key
+  // plays meanwhile, so the track it is meant for is replaced only by music that plays.
+  var WAITING = 'zvmusic.tmp';  // the name src/app/web_main.cpp looks at
+  function problemOf(bytes) {
+    FS.writeFile(readerDir + '/' + WAITING, bytes);
+    try {
+      // Straight, not through ccall: while the program sleeps, ccall would wait for it.
+      return Module.UTF8ToString(Module._zv_music_problem());
+    } finally {
+      FS.unlink(readerDir + '/' + WAITING);
+    }
+  }
 
   // Another file of the same name in another case is the same file to the magazine: it goes.
   function replace(name, bytes) {
@@ -72,6 +88,11 @@
       return;
     }
     file.arrayBuffer().then(function (buffer) {
+      var problem = problemOf(new Uint8Array(buffer));
+      if (problem) {
+        say(file.name + ': a magazin ezt nem tudná lejátszani (' + problem + '). Nem került a zenék közé.');
+        return;
+      }
       question.textContent = file.name + ': melyik billentyűre kerüljön?';
       answer = function (n) {
         var name = 'music#' + n + '.' + format[1].toLowerCase();

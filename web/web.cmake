@@ -52,7 +52,8 @@ set_target_properties(zv_page PROPERTIES OUTPUT_NAME zv SUFFIX .js)
 target_link_options(zv_page PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_zv_music_problem
   -sENVIRONMENT=web -sEXIT_RUNTIME=0)
 
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
