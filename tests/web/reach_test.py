@@ -269,7 +269,7 @@ def walk_by_touch(phone, issue, keep):
     return walked, lines
 
 
-def check_export(phone):
+def check_export(phone, issue):
     saved = phone.file("cikk-2.zv")
     if not saved:
         fail("m wrote no cikk-2.zv")
@@ -283,8 +283,11 @@ def check_export(phone):
         "const done = arguments[1]; fetch(arguments[0]).then(r => r.text()).then(done, e => done(null));", offered[1])
     if got != want or linked != want:
         fail("cikk-2.txt is not cikk-2.zv read as CP437")
-    if "Kedves Olvasó" not in got or "főszerkesztő" not in got:
-        fail("cikk-2.txt lacks the article's words in UTF-8")
+    # A line of the source with letters outside ASCII and no markup stands in it as written.
+    plain = next((line for line in article_lines(issue, 2) if re.search(r"[^\x00-\x7f]", line)
+                  and not re.search("[⌠⌡«»]", line)), None)
+    if plain is None or plain not in got:
+        fail(f"cikk-2.txt lacks the article's line '{plain}' in UTF-8")
 
 
 def check_music(phone, temp):
@@ -360,7 +363,7 @@ def main():
     try:
         phone = Phone(os.path.join(temp, "profile"), server.port)
         walked, lines = walk_by_touch(phone, issue, keep)
-        check_export(phone)
+        check_export(phone, issue)
         check_music(phone, temp)
         check_links(phone)
 
