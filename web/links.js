@@ -8,6 +8,10 @@
   var page = Module.zvPage;
   var ITEMS = 119;
   var notice = document.getElementById('notice');
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
+  }
 
   function itemNumber(text) {
     return /^\d{1,3}$/.test(text) && +text >= 1 && +text <= ITEMS ? +text : 0;
@@ -25,8 +29,9 @@
     if (!(item = itemNumber(fromHash[1]))) bad = fromHash[1];
   }
   if (item) args = ['--item', String(item)].concat(args);
-  else if (bad !== null) notice.textContent = 'A link cikkszáma 1 és ' + ITEMS + ' között lehet, nem „' + bad + '”: a magazin az elejéről indul.';
-  Module.arguments = args;
+  else if (bad !== null) say('A link cikkszáma 1 és ' + ITEMS + ' között lehet, nem „' + bad + '”: a magazin az elejéről indul.');
+  // In place: page.js passes this same list at every start of the program.
+  Module.arguments.splice.apply(Module.arguments, [0, Module.arguments.length].concat(args));
 
   // The item the screen is about: on the menu the title under the bar, in an article its own.
   var lastItem = item || 1;
@@ -56,9 +61,12 @@
     link.href = url;
     link.textContent = url;
     var copied = navigator.clipboard && window.isSecureContext ? navigator.clipboard.writeText(url) : Promise.reject();
-    copied.then(function () { notice.textContent = 'A ' + n + '. cikk linkje a vágólapon:'; },
-                function () { notice.textContent = 'A ' + n + '. cikk linkje:'; });
-    notice.after(link);
+    var show = function (text) {
+      say(text + ' ');
+      notice.appendChild(link);
+    };
+    copied.then(function () { show('A ' + n + '. cikk linkje a vágólapon:'); },
+                function () { show('A ' + n + '. cikk linkje:'); });
   });
   document.getElementById('extras').appendChild(make);
 })();

@@ -13,7 +13,10 @@
 
   var extras = document.getElementById('extras');
   var notice = document.getElementById('notice');
-  function say(text) { notice.textContent = text; }
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = !text;
+  }
 
   var chooser = document.createElement('input');
   chooser.type = 'file';
@@ -47,7 +50,10 @@
   cancel.textContent = 'Mégse';
   cancel.title = 'Cancel';
   cancel.addEventListener('click', function () { dialog.close(); });
-  dialog.addEventListener('close', function () { answer = null; document.getElementById('screen').focus(); });
+  dialog.addEventListener('close', function () {
+    answer = null;
+    document.getElementById('screen').focus({preventScroll: true});
+  });
   // Its keys are its own, not the magazine's.
   dialog.addEventListener('keydown', function (e) { e.stopPropagation(); });
   document.body.appendChild(dialog);
@@ -76,7 +82,7 @@
       if (other.toLowerCase() === name) FS.unlink(readerDir + '/' + other);
     });
     FS.writeFile(readerDir + '/' + name, bytes);
-    page.persist();
+    page.save();
   }
 
   function take(file) {

@@ -1,7 +1,8 @@
 // A touch screen has no keyboard: the magazine's keys are buttons around the picture (the
 // arrows, Enter, Esc, F1, the sound keys, the tunes and the letters of the key table, with a
 // field for the code word), and a swipe over the picture turns the page. Each button puts its
-// key in the page's queue (page.js) as the keyboard would.
+// key in the page's queue (page.js) as the keyboard would. The picture's size is the page's
+// CSS here (reach.css), not page.js's whole multiples: a phone has no room for borders.
 'use strict';
 
 (function () {
@@ -13,8 +14,8 @@
 
   function press(code, key, modifiers) {
     var audio = Module.zvAudio;  // sound starts only from the reader's own gesture
-    if (audio && audio.ctx && audio.ctx.state !== 'running') audio.ctx.resume();
-    page.keys.push({code: code, key: key, modifiers: modifiers || 0});
+    if (audio && audio.ctx && audio.ctx.state === 'suspended') audio.ctx.resume().catch(function () {});
+    page.press({code: code, key: key, modifiers: modifiers || 0});
   }
 
   // [label, Hungarian name, English name, code, key, modifiers]
@@ -106,6 +107,7 @@
   });
 
   if (touchScreen) {
+    document.documentElement.classList.add('touch');
     document.body.classList.add('touch');
     build();
   }

@@ -1,5 +1,5 @@
 // zedo#1.exe in a web page: the magazine on the page's canvas, its reader's directory the
-// browser's storage (mounted and filled by the page, web/zv.js, before main runs), its program
+// browser's storage (filled by the page, web/page.js, before main runs), its program
 // file the page's payload, written there under its own name.
 
 #include <memory>
@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
   const int code = zv::RunProgram(zv);
   theReader = nullptr;
 
-  // What DOS would have left on the screen is shown on the page.
+  // What DOS left on the screen stays on the canvas, as the native program's terminal keeps
+  // it; the page gets its text too.
+  machine.PresentNow();
   zv_program_ended(code, zv::ConsoleText(machine.screen, false).c_str());
   return code;
 }

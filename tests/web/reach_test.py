@@ -7,7 +7,7 @@ the article saved with m is offered as UTF-8 too; the reader's own music goes in
 directory and a file the magazine could not play is refused with its line; ?cikk=N and
 #cikk-N start on that item and the page links to it; with the server stopped the page comes
 again from its service worker, and a new build replaces the old copy.
-   reach_test.py <web build> <issue folder>
+   reach_test.py <web build> <issue folder>   (the page served is <web build>/dist)
 ZV_WEB_KEEP=<dir> keeps screenshots of the page standing and lying."""
 import base64
 import functools
@@ -16,6 +16,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -90,7 +91,17 @@ def article_lines(issue, item):
 
 class Server:
     def __init__(self, directory, port=0):
+        connections = self.connections = set()
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            def setup(self):
+                super().setup()
+                connections.add(self.connection)
+
+            def finish(self):
+                super().finish()
+                connections.discard(self.connection)
+
             def log_message(self, *args):
                 pass
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Quiet, directory=directory))
@@ -99,10 +110,16 @@ class Server:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
+        """No more answers: nor from a connection the browser opened ahead (it preconnects)."""
         if self.running:
             self.running = False
             self.httpd.shutdown()
             self.httpd.server_close()
+            for connection in list(self.connections):
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
 
 
 class Phone:
@@ -138,7 +155,7 @@ class Phone:
         end = time.time() + timeout
         while time.time() < end:
             if self.js("return !!(window.Module && Module.zvPage && Module.zvPage.exitCode !== undefined)"):
-                fail(f"the magazine ended while waiting for {what}: " + self.js("return document.getElementById('console').textContent"))
+                fail(f"the magazine ended while waiting for {what}: " + str(self.js("return Module.zvPage.consoleText")))
             value = self.js("try { return " + condition + "; } catch (e) { return null; }")
             if value:
                 return value
@@ -350,14 +367,15 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     web_build, issue = sys.argv[1:]
-    for name in ("index.html", "sw.js", "manifest.webmanifest", "zv.js", "zedo#1.exe"):
-        if not os.path.exists(os.path.join(web_build, name)):
-            fail(f"{web_build} holds no {name}: make web first")
+    # The deployable page, copied: the test builds it anew as a later build would.
+    dist = os.path.join(web_build, "dist")
+    for name in ("index.html", "sw.js", "manifest.webmanifest", "icon-128.png", "zv.js", "zedo#1.exe"):
+        if not os.path.exists(os.path.join(dist, name)):
+            fail(f"{dist} holds no {name}: make web first")
     keep = os.environ.get("ZV_WEB_KEEP")
     temp = tempfile.mkdtemp(prefix="zv-reach-")
     served = os.path.join(temp, "site")
-    shutil.copytree(web_build, served, ignore=shutil.ignore_patterns("CMake*", "deps", "src", "*.a", "*.log",
-                                                                      "Makefile", "*.cmake", "*.stamp"))
+    shutil.copytree(dist, served, ignore=shutil.ignore_patterns("*.gz", "*.br"))
     server = Server(served)
     phone = None
     try:
@@ -378,9 +396,10 @@ def main():
         server.stop()
         phone.open("?-n")
         phone.wait(MENU, "menu with the server stopped")
-        if phone.driver.execute_async_script("const done = arguments[0];"
-                                             "fetch('nothing-here.txt').then(() => done(true), () => done(false));"):
-            fail("the network was not off")
+        answered = phone.driver.execute_async_script("const done = arguments[0];"
+                                                     "fetch('nothing-here.txt').then(r => done(r.status), () => done(null));")
+        if answered is not None:
+            fail(f"the network was not off: a file the worker does not keep came with status {answered}")
 
         # A new build: another page.js, another worker, whose cache replaces the old one.
         with open(os.path.join(served, "page.js"), "a") as f:

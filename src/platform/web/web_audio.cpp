@@ -8,8 +8,8 @@
 namespace zv {
 namespace {
 
-// Sound queued ahead of what the browser plays: enough to ride out a frame or two in which
-// the page does not come back to the program.
+// Sound queued ahead of what the browser plays, besides the time until the program is back:
+// enough to ride out a frame or two in which the page does not come back to the program.
 constexpr double kAheadSeconds = 0.15;
 // After a pause (a hidden page is woken rarely), no more than this is caught up at once.
 constexpr std::int64_t kMostCatchUpMillis = 500;
@@ -20,15 +20,12 @@ EM_JS(int, zv_audio_available, (), {
   return (typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined') ? 1 : 0;
 });
 
-// One AudioContext for the page, made on first use; each opening of the output plays through
+// The page's one AudioContext (made on first use, page.js); each opening of the output plays through
 // a gain node of its own, so closing it silences what was queued.
 EM_JS(int, zv_audio_open, (int rate), {
   var page = Module.zvAudio = Module.zvAudio || {};
   try {
-    if (!page.ctx) {
-      var Ctx = typeof AudioContext !== 'undefined' ? AudioContext : webkitAudioContext;
-      page.ctx = new Ctx({latencyHint: 'interactive'});
-    }
+    if (!Module.zvPage.audioContext()) return 0;
   } catch (e) {
     return 0;
   }
@@ -110,7 +107,7 @@ void WebAudioOutput::RenderChunk() {
   framesDone_ += frames_;
 }
 
-void WebAudioOutput::Serve() {
+void WebAudioOutput::Serve(Micros away) {
   if (!render_) return;
   const std::int64_t due = (clock_.Now() - opened_) * format_.rate / 1'000'000;
   double ahead = audible_ ? zv_audio_ahead() : -1;
@@ -120,7 +117,8 @@ void WebAudioOutput::Serve() {
     while (framesDone_ + frames_ <= due) RenderChunk();
     return;
   }
-  while (ahead < kAheadSeconds) {
+  const double wanted = kAheadSeconds + static_cast<double>(away) / 1'000'000;
+  while (ahead < wanted) {
     RenderChunk();
     const std::size_t count = samples_.size();
     if (format_.bits == 8) {
