@@ -104,5 +104,23 @@ TEST(ScreenText, HelpAndSectionPicturesTellWhatTheyShow) {
   EXPECT_TRUE(picture.texts()[1].lines.empty());
 }
 
+TEST(ScreenText, TheRestrictedGateTellsItsWarningQuestionAndRefusal) {
+  Told p;
+  p.zv.catalogue.kinds[6] = ItemKind::kRestricted;
+  p.Select(6);
+  p.t.host.Type("\rigen\rrossz\r\x1b");
+  p.Run([&] { RunMainMenu(p.zv); });
+  ASSERT_GE(p.texts().size(), 5u);
+  const ScreenText& warning = p.texts()[1];
+  EXPECT_EQ(warning.heading, "Zárolt cikk");
+  EXPECT_EQ(warning.lines.front(), "DANGER!!");
+  EXPECT_EQ(warning.lines[1], "A cikk elolvasásához szükséges blorvikiumok:");
+  EXPECT_EQ(warning.lines[5], "A cikkért felelősséget nem vállalunk!");
+  EXPECT_EQ(warning.lines.back(), "Most Te jössz:");
+  EXPECT_EQ(p.texts()[2].lines, std::vector<std::string>{"A kód:"});
+  EXPECT_EQ(p.texts()[3].lines, (std::vector<std::string>{"GOD mode is not activate!", "Maradunk a szelíd üzemmódban."}));
+  EXPECT_EQ(p.texts()[4], p.texts()[0]) << "the menu again";
+}
+
 }  // namespace
 }  // namespace zv::test
