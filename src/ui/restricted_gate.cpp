@@ -88,7 +88,10 @@ void Refuse(Zv& zv, std::initializer_list<Message> lines) {
   UseArea(g, area::kMainWindow);
   g.clearviewport();
   std::vector<std::string> told;
-  for (const Message& m : lines) g.outtextxy(m.x, m.y, m.text), told.emplace_back(m.text);
+  for (const Message& m : lines) {
+    g.outtextxy(m.x, m.y, m.text);
+    told.emplace_back(m.text);
+  }
   Tell(zv, "Zárolt cikk", told);
   zv.m.delay(kMessageMillis);
   g.clearviewport();

@@ -319,12 +319,16 @@ def check_fit(page):
     for width, height, ratio, want in FITS:
         page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
-        box = page.wait(f"""(() => {{ const r = document.getElementById('screen').getBoundingClientRect();
-            const bar = document.getElementById('bar').getBoundingClientRect();
-            const d = devicePixelRatio;
-            return innerWidth === {width} && d === {ratio} && [r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]; }})()""",
-                        f"the page did not take the size {width}x{height} at {ratio}x")
-        left, top, w, h, bar_top = box
+        page.wait(f"innerWidth === {width} && devicePixelRatio === {ratio}",
+                  f"the page did not take the size {width}x{height} at {ratio}x")
+        # Measured in the next frame: the window's resize steps (the page's fit) run before it.
+        left, top, w, h, bar_top = page.driver.execute_async_script("""const done = arguments[0];
+            requestAnimationFrame(() => {
+              const r = document.getElementById('screen').getBoundingClientRect();
+              const bar = document.getElementById('bar').getBoundingClientRect();
+              const d = devicePixelRatio;
+              done([r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]);
+            });""")
         shown = (round(w), round(h))
         aligned = all(abs(v - round(v)) < 0.01 for v in (left, top, w, h))
         inside = left >= 0 and top >= 0 and left + w <= width * ratio + 0.01 and top + h <= bar_top + 0.01
@@ -397,6 +401,8 @@ def check_quick_exit_and_again(page):
     if not text.strip() or rgb == bytes(len(rgb)):
         fail("the quick exit left no closing screen")
     page.js("document.getElementById('again').click()")
+    # The page reads the files again before it starts the program: the end is over then.
+    page.wait("Module.zvPage.exitCode === undefined", "Read again did not start the magazine")
     page.wait_for_menu(MENU_TIMEOUT)
     if page.js("return performance.timeOrigin") != origin:
         fail("Read again reloaded the page")
