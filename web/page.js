@@ -80,6 +80,7 @@ var Module = (function () {
     canvas.style.left = Math.floor((roomWidth - width) / 2) / ratio + 'px';
     canvas.style.top = Math.floor((roomHeight - height) / 2) / ratio + 'px';
     page.scale = width / 640;
+    page.fittedTo = [window.innerWidth, window.innerHeight, ratio];
   }
 
   // The zoom changes the device pixel ratio, which only a media query reports.
@@ -386,7 +387,10 @@ var Module = (function () {
     });
   }
 
-  function readAgain() { claim(restartProgram); }
+  function readAgain() {
+    page.exitCode = undefined;
+    if (holding) restartProgram(); else claim(restartProgram);
+  }
 
   function ended(code, text) {
     running = false;

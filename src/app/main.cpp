@@ -1,6 +1,6 @@
 // zedo#1.exe: the magazine in its window. It works in the directory it is started from, as
-// the DOS original did. --help and --version are answered before anything else: no window
-// opens and no file is written.
+// the DOS original did. --help, --version and --export-html are answered before anything
+// else, without a window: the first two write no file, the export only its site.
 
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/site_export.h"
 #include "app/startup.h"
 #include "app/window_icon.h"
 #include "core/resources.h"
@@ -54,6 +55,7 @@ zv::Scaling WindowScaling() {
 constexpr std::string_view kHelp =
     "Usage: zedo#1.exe [--item N] [-n]\n"
     "       zedo#1.exe --help | --version\n"
+    "       zedo#1.exe --export-html DIR [--code-word WORD]\n"
     "\n"
     "Zendavor #1, a Hungarian disk magazine of 1997, in a window. It works in the directory\n"
     "it is started from, as on DOS: the first start there copies out its resource files and\n"
@@ -63,6 +65,11 @@ constexpr std::string_view kHelp =
     "  --item N   start with item N (1 to 119) under the menu's bar, on its page\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"
+    "  --export-html DIR  write the issue as a static web site into DIR (made when missing;\n"
+    "             an earlier export there is replaced): index.html as the menu, a page for\n"
+    "             every article, the pictures as PNG, file_id.diz and hello!.txt in UTF-8\n"
+    "  --code-word WORD   with --export-html: the restricted articles too, when WORD is\n"
+    "             the issue's code word\n"
     "\n"
     "Files it writes in the current directory:\n"
     "  the 48 resource files  pictures, music, samples, fonts, the graphics driver and two\n"
@@ -92,6 +99,27 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "zedo#1.exe (Zendavor #1) " ZV_VERSION "\n";
 
+// zedo#1.exe --export-html DIR [--code-word WORD]
+int ExportHtml(int argc, char** argv) {
+  const bool withWord = argc == 5 && std::string_view(argv[3]) == "--code-word";
+  if (argc != 3 && !withWord) {
+    std::fprintf(stderr, "usage: %s --export-html DIR [--code-word WORD]\n", zv::kProgramFileName.data());
+    return 1;
+  }
+  zv::ResourceDirectory resources;
+  resources.programFilePath = zv::RunningProgramPath().string();
+  resources.entries = zv::IssueResourceDirectory();
+  resources.codeWord = zv::IssueCodeWord();
+  resources.credits = zv::IssueCredits();
+  zv::SiteOptions options{argv[2], withWord ? std::optional<std::string>(argv[4]) : std::nullopt};
+  std::string error;
+  if (const int code = zv::ExportSite(resources, options, error); code != 0) {
+    std::fprintf(stderr, "%s: --export-html: %s\n", zv::kProgramFileName.data(), error.c_str());
+    return code;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +128,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (argc > 1 && std::string_view(argv[1]) == "--export-html") return ExportHtml(argc, argv);
   // Like --help, a bad --item is answered before anything starts.
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string itemError;
@@ -130,6 +159,7 @@ int main(int argc, char** argv) {
   zv.resources.programFilePath = zv::RunningProgramPath().string();
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
+  zv.resources.credits = zv::IssueCredits();
 
   const int code = zv::RunProgram(zv);
 

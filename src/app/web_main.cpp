@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   zv.resources.programFilePath = std::string(zv::kProgramFileName);
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
+  zv.resources.credits = zv::IssueCredits();
 
   theReader = &zv;
   const int code = zv::RunProgram(zv);

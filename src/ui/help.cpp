@@ -12,11 +12,12 @@ namespace zv {
 namespace {
 
 // A line of the page: its y in the main window and its text, in white or in the normal text
-// colour.
+// colour. The release line is the issue's own, from its credits.
 struct HelpLine {
   int y;
   bool white;
   std::string_view text;
+  bool release = false;
 };
 
 constexpr std::array<HelpLine, 34> kHelp = {{
@@ -51,7 +52,7 @@ constexpr std::array<HelpLine, 34> kHelp = {{
     {290, false, "-b         A beállításokat lementi   (A ZV_SET.INI fájlba)."_cp},
     {300, false, "-r         A beállításokat reset-eli (Ha van ZV_SET.INI)."_cp},
     {310, false, "-Shift+Tab Gyors kilépés."_cp},
-    {330, true, "Zendavor #1. A kiadás idôpontja 1997. augusztus 21."_cp},
+    {330, true, {}, true},
     {340, true, "A készítôk listája külön cikkben olvasható!"_cp},
     {350, true, "(C) 1997 Blorvik. Minden jog fenntartva! All rights reserved!"},
 }};
@@ -70,7 +71,7 @@ void ShowHelp(Zv& zv) {
   BlankViewport(zv);
   for (const HelpLine& line : kHelp) {
     g.setcolor(line.white ? 15 : zv.state.normalColour);
-    g.outtextxy(1, line.y, line.text);
+    g.outtextxy(1, line.y, line.release ? zv.resources.credits.release : line.text);
   }
   TellScreen(zv, "Súgó", HelpTexts());
   zv.m.keys.getch();

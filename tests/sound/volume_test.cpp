@@ -45,6 +45,7 @@ TEST(Volume, KeysAtTheirLimitsChangeNothingSendNothingAndRedraw) {
     std::uint8_t row420;  // the bar's colour at y 420 once redrawn
   } cases[] = {{"+ at 64", 64, 120, VolumeUp, 2, kBar},
                {"- at 0", 0, 120, VolumeDown, 2, 0},
+               {"- at 1, below a step", 1, 120, VolumeDown, 2, 0},
                {"* at 640", 64, 640, AmplificationUp, 637, kBar},
                {"/ at 10", 64, 10, AmplificationDown, 637, 0}};
   for (const auto& c : cases) {
@@ -69,7 +70,8 @@ TEST(Volume, TheBarShowsItsValueRowByRow) {
     std::uint16_t from;
     void (*op)(Zv&);
     int shown;
-  } cases[] = {{62, VolumeUp, 64}, {64, VolumeDown, 62}, {10, VolumeDown, 8}, {8, VolumeUp, 10}};
+  } cases[] = {{62, VolumeUp, 64}, {64, VolumeDown, 62}, {10, VolumeDown, 8},
+               {8, VolumeUp, 10}, {2, VolumeDown, 0},   {3, VolumeDown, 1}};
   for (const auto& c : cases) {
     SoundingReader r;
     r.zv.sound.musicVolume = c.from;

@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""The magazine's web page in Chromium (headless, through chromedriver) against the native
-program in a window under Xvfb: both start as a first run with -n, the page goes through the
-sound setup (which writes ZV.CFG), both reach the menu and get the same key script (down,
-down, Enter into an article, Down to its next page, Esc back to the menu). The page's canvas and its
-Ctrl+F5 screenshot must equal the native program's Ctrl+F5 screenshot pixel for pixel; the
-music must be playing through Web Audio; the exported article is offered as a download; after
-a reload ZV.CFG and the export are still there and the menu comes without the setup.
+"""The magazine's web page in Chromium (headless, through chromedriver, served compressed as
+make web-serve serves build-web/dist) against the native program in a window under Xvfb: both
+start as a first run with -n, the page goes through the sound setup (which writes ZV.CFG), both
+reach the menu and get the same key script (down, down, Enter into an article, Down to its next
+page, Esc back to the menu). The page's canvas and its Ctrl+F5 screenshot must equal the native
+program's Ctrl+F5 screenshot pixel for pixel; the music must be playing through Web Audio; the
+exported article is offered as a download. Then the page alone: the browser's keys are left to
+it (F5 among them) and the magazine's taken; the whole picture is on the page at any window
+size and zoom; after a reload ZV.CFG and the export are still there and the menu comes without
+the setup; a second tab takes the magazine over and both tabs' exports are kept; a refused save
+is shown in the page until the storage takes the files again; the quick exit leaves its one
+closing screen and Read again starts the magazine without a reload.
    browser_test.py <web build> <native zedo#1.exe> <xclose>
 ZV_WEB_KEEP=<dir> keeps the pictures compared."""
 import base64
-import functools
-import http.server
 import os
 import re
 import shutil
@@ -319,16 +322,13 @@ def check_fit(page):
     for width, height, ratio, want in FITS:
         page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
-        page.wait(f"innerWidth === {width} && devicePixelRatio === {ratio}",
-                  f"the page did not take the size {width}x{height} at {ratio}x")
-        # Measured in the next frame: the window's resize steps (the page's fit) run before it.
-        left, top, w, h, bar_top = page.driver.execute_async_script("""const done = arguments[0];
-            requestAnimationFrame(() => {
-              const r = document.getElementById('screen').getBoundingClientRect();
-              const bar = document.getElementById('bar').getBoundingClientRect();
-              const d = devicePixelRatio;
-              done([r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]);
-            });""")
+        box = page.wait(f"""(() => {{ const r = document.getElementById('screen').getBoundingClientRect();
+            const bar = document.getElementById('bar').getBoundingClientRect();
+            const d = devicePixelRatio;
+            const f = Module.zvPage.fittedTo;
+            return f[0] === {width} && f[1] === {height} && f[2] === {ratio} && [r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]; }})()""",
+                        f"the page did not take the size {width}x{height} at {ratio}x")
+        left, top, w, h, bar_top = box
         shown = (round(w), round(h))
         aligned = all(abs(v - round(v)) < 0.01 for v in (left, top, w, h))
         inside = left >= 0 and top >= 0 and left + w <= width * ratio + 0.01 and top + h <= bar_top + 0.01
@@ -401,8 +401,6 @@ def check_quick_exit_and_again(page):
     if not text.strip() or rgb == bytes(len(rgb)):
         fail("the quick exit left no closing screen")
     page.js("document.getElementById('again').click()")
-    # The page reads the files again before it starts the program: the end is over then.
-    page.wait("Module.zvPage.exitCode === undefined", "Read again did not start the magazine")
     page.wait_for_menu(MENU_TIMEOUT)
     if page.js("return performance.timeOrigin") != origin:
         fail("Read again reloaded the page")

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class HeadlessHost final : public Host {
   int beeps() const { return beeps_; }
 
   std::int64_t presents() const { return presents_; }
+  // Shows `watch` the screen at every present: a test sees the frames as a monitor would.
+  void WatchPresents(std::function<void(const Screen&)> watch) { watch_ = std::move(watch); }
 
   // The screen texts told so far, a new one only when it differs from the one before.
   void ShowScreenText(const ScreenText& text) override {
@@ -53,6 +56,7 @@ class HeadlessHost final : public Host {
   std::deque<Event> script_;
   Micros timeLimit_ = 3'600'000'000;
   std::int64_t presents_ = 0;
+  std::function<void(const Screen&)> watch_;
   std::vector<std::string> diagnostics_;
   int beeps_ = 0;
   std::vector<ScreenText> screenTexts_;
