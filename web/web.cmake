@@ -66,7 +66,7 @@ set(zv_service_worker ${PROJECT_SOURCE_DIR}/web/sw.js)
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
 set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
 set(zv_favicon ${ZV_HOST_BUILD}/icon/64/zendavor.png)
-# The installed page's icons (web/manifest.webmanifest).
+# The installed page's icons (web/manifest.webmanifest): the favicon and this.
 set(zv_icon_128 ${ZV_HOST_BUILD}/icon/128/zendavor.png)
 # build-web/ holds the page beside the build; build-web/dist/ the page alone, each file also
 # compressed, to be put on a server (make web-serve serves it).
@@ -75,13 +75,12 @@ add_custom_command(OUTPUT ${zv_web_stamp}
           "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_page_files} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_favicon} ${CMAKE_BINARY_DIR}/favicon.png
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_favicon} ${CMAKE_BINARY_DIR}/icon-64.png
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_icon_128} ${CMAKE_BINARY_DIR}/icon-128.png
   # The service worker after everything it keeps: its version is a hash of them.
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${zv_service_worker} ${CMAKE_BINARY_DIR}
-          ${zv_page_names} favicon.png icon-64.png icon-128.png zv.js "zedo#1.exe"
+          ${zv_page_names} favicon.png icon-128.png zv.js "zedo#1.exe"
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${CMAKE_BINARY_DIR}/dist ${zv_favicon}
-          ${zv_page_files} ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/icon-64.png ${CMAKE_BINARY_DIR}/icon-128.png
+          ${zv_page_files} ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/icon-128.png
           ${CMAKE_BINARY_DIR}/zv.js "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
   DEPENDS zv_page ${zv_host_container} ${zv_favicon} ${zv_icon_128} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
