@@ -352,9 +352,7 @@ def check_two_tabs(page, exported):
     page.js("document.getElementById('panel-button').click()")
     page.wait_for_menu(MENU_TIMEOUT)
     # An article of its own: the fourth item's.
-    page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
-    time.sleep(1)
-    page.keys("m")
+    page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN, "m")
     mine = page.wait(f"Module.zvPage.downloads.find(d => /^cikk-\\d+\\.zv$/.test(d) && d !== '{exported}')",
                      "the second tab exported no other article")
     stored = page.saved()
