@@ -203,6 +203,8 @@ var Module = (function () {
     ended: ended,
     save: function () { return store ? store.save() : Promise.resolve(); },
     endListeners: [],      // called with (exit code, the text screen's last words)
+    // A key from the page's own buttons (touch.js): queued as the keyboard's, and heard at once.
+    press: function (key) { page.keys.push(key); wake(); },
   };
 
   // ---- keys ---------------------------------------------------------------------------
@@ -426,8 +428,8 @@ var Module = (function () {
       again.id = 'again';
       bar.appendChild(again);
     }
-    again.textContent = 'Read again';
-    again.title = code ? 'The magazine has ended (exit code ' + code + ')' : 'The magazine has ended';
+    again.textContent = 'Újraolvasás';
+    again.title = 'Read again: ' + (code ? 'the magazine has ended (exit code ' + code + ')' : 'the magazine has ended');
     again.hidden = false;
     again.onclick = readAgain;
     again.focus();
@@ -495,12 +497,12 @@ var Module = (function () {
         return response.arrayBuffer();
       }).then(function (bytes) {
         payload = new Uint8Array(bytes);
-        status('Starting…');
+        status('Indítás…');
         return WebAssembly.instantiate(bytes, imports);
       }).then(function (result) {
         receive(result.instance, result.module);
       }).catch(function (error) {
-        status('The magazine could not be loaded: ' + error);
+        status('A magazin nem tölthető be: ' + error);
         console.error(error);
       });
       return {};

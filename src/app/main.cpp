@@ -53,7 +53,7 @@ zv::Scaling WindowScaling() {
 }
 
 constexpr std::string_view kHelp =
-    "Usage: zedo#1.exe [-n]\n"
+    "Usage: zedo#1.exe [--item N] [-n]\n"
     "       zedo#1.exe --help | --version\n"
     "       zedo#1.exe --export-html DIR [--code-word WORD]\n"
     "\n"
@@ -62,6 +62,7 @@ constexpr std::string_view kHelp =
     "asks for a sound card. The launcher `zendavor' starts it in ~/.local/share/zendavor.\n"
     "\n"
     "  -n         skip the intro (only as the first argument; any other argument is ignored)\n"
+    "  --item N   start with item N (1 to 119) under the menu's bar, on its page\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"
     "  --export-html DIR  write the issue as a static web site into DIR (made when missing;\n"
@@ -128,6 +129,14 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc > 1 && std::string_view(argv[1]) == "--export-html") return ExportHtml(argc, argv);
+  // Like --help, a bad --item is answered before anything starts.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string itemError;
+  const int startItem = zv::TakeStartItem(args, itemError);
+  if (!itemError.empty()) {
+    std::fprintf(stderr, "%s: %s\n", zv::kProgramFileName.data(), itemError.c_str());
+    return 2;
+  }
   zv::RealClock clock;
   const char* shots = std::getenv("ZV_SCREENSHOTS");
   std::string error;
@@ -143,7 +152,8 @@ int main(int argc, char** argv) {
   zv::Machine machine(clock, *host, ".", &audio);
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
-  zv.args.assign(argv + 1, argv + argc);
+  zv.args = std::move(args);
+  zv.startItem = startItem;
   // The whole path: a host path may be longer than DOS's 255 characters and must still name
   // the file the issue is read from.
   zv.resources.programFilePath = zv::RunningProgramPath().string();

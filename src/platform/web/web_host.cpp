@@ -62,6 +62,13 @@ EM_JS(void, zv_diagnose, (const char* line), { Module.zvPage.diagnose(UTF8ToStri
 
 EM_JS(void, zv_beep, (), { Module.zvPage.beep(); });
 
+// The screen as text for the page's reader (web/reader.js): the lines come joined by newlines.
+EM_JS(void, zv_screen_text, (const char* heading, const char* lines, int count, int selected), {
+  if (!Module.zvPage.screenText) return;
+  var text = UTF8ToString(lines);
+  Module.zvPage.screenText(UTF8ToString(heading), count ? text.split('\n') : [], selected);
+});
+
 // Back to the browser until `millis` have passed or the page has something for the program (a
 // key, a request to stop), whichever is first.
 EM_JS(void, zv_sleep, (int millis), {
@@ -176,5 +183,14 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
 void WebHost::Diagnose(std::string_view utf8) { zv_diagnose(std::string(utf8).c_str()); }
 
 void WebHost::Beep() { zv_beep(); }
+
+void WebHost::ShowScreenText(const ScreenText& text) {
+  // The screens tell at every key they wait for; the page hears only what changed.
+  if (text == told_) return;
+  told_ = text;
+  std::string lines;
+  for (std::size_t i = 0; i < text.lines.size(); ++i) lines += (i ? "\n" : "") + text.lines[i];
+  zv_screen_text(text.heading.c_str(), lines.c_str(), static_cast<int>(text.lines.size()), text.selected);
+}
 
 }  // namespace zv

@@ -26,6 +26,7 @@ class WebHost final : public Host {
   bool MoreInputPossible() const override { return true; }
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
+  void ShowScreenText(const ScreenText& text) override;
 
  private:
   void TakeKeys(Keyboard& keys);
@@ -43,6 +44,7 @@ class WebHost final : public Host {
   Micros lastYield_ = 0;
   Micros lastChange_ = 0;  // when the page's picture or lights last changed
   int shots_ = 0;
+  ScreenText told_;  // the screen text last given to the page
 };
 
 }  // namespace zv
