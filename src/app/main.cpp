@@ -40,13 +40,14 @@ std::int64_t DrawSpeed() {
   return value;
 }
 
-// ZV_SCALE: "integer" (whole multiples in borders, the default) or "fit" (the window filled,
-// sharp pixels smoothed once).
+// ZV_SCALE: "auto" (the default: whole multiples, unless their borders would take more than a
+// third of the window), "integer" (whole multiples in borders, always) or "fit" (the window
+// filled, sharp pixels smoothed once).
 zv::Scaling WindowScaling() {
   const char* text = std::getenv("ZV_SCALE");
-  zv::Scaling scaling = zv::Scaling::kInteger;
+  zv::Scaling scaling = zv::Scaling::kAuto;
   if (text && *text && !zv::ParseScaling(text, scaling))
-    std::fprintf(stderr, "%s: ZV_SCALE=%s is neither \"integer\" nor \"fit\"; using integer\n",
+    std::fprintf(stderr, "%s: ZV_SCALE=%s is not \"auto\", \"integer\" or \"fit\"; using auto\n",
                  zv::kProgramFileName.data(), text);
   return scaling;
 }
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
                             &zv::WindowIcon()};
   auto host = zv::SdlHost::Create(clock, std::move(window), error);
   if (!host) {
-    std::fprintf(stderr, "%s: cannot open the window: %s\n", zv::kProgramFileName.data(), error.c_str());
+    std::fprintf(stderr, "%s: %s\n", zv::kProgramFileName.data(), error.c_str());
     return 1;
   }
   // The sound kit's card devices play through the host's sound output.

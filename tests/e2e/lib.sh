@@ -12,8 +12,9 @@ wait_for() {
   return 1
 }
 
-# start_xvfb FIRST LAST: an Xvfb on the first free display of that range, a work directory
-# ($work, with run/ and shots/) and DISPLAY set; both go when the script ends.
+# start_xvfb FIRST LAST [WxHxDEPTH]: an Xvfb on the first free display of that range (its
+# screen 1400x1050x24 unless given), a work directory ($work, with run/ and shots/) and DISPLAY
+# set; both go when the script (or the subshell it was started in) ends.
 start_xvfb() {
   display=""
   for n in $(seq "$1" "$2"); do
@@ -22,7 +23,7 @@ start_xvfb() {
   [ -n "$display" ] || fail "no free X display"
   work=$(mktemp -d)
   mkdir "$work/run" "$work/shots"
-  Xvfb ":$display" -screen 0 1400x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$display" -screen 0 "${3:-1400x1050x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
   wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"

@@ -18,7 +18,7 @@ struct WindowSettings {
   std::string windowClass;  // the class desktops group the window by and find its entry with
   std::string appName;      // the name sound servers and desktops show for the program
   std::filesystem::path screenshotDir = ".";
-  Scaling scaling = Scaling::kInteger;
+  Scaling scaling = Scaling::kAuto;
   const RgbaImage* icon = nullptr;  // shown by the window when given
 };
 
