@@ -198,18 +198,11 @@ struct SdlHost::Impl {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  void ShowLights(int lights) {
-    if (lights == lastLights) return;
-    lastLights = lights;
-    std::string title = this->title;
-    if (lights != 0) {
-      title += "   ";
-      for (int drive = 0; drive < 4; ++drive) {
-        title += static_cast<char>('A' + drive);
-        title += (lights & (1 << drive)) ? ":\u25CF " : ":\u25CB ";
-      }
-    }
-    SDL_SetWindowTitle(window, title.c_str());
+  void ShowLights(const PortState& ports) {
+    if (ports.shownLights() == lastLights) return;
+    lastLights = ports.shownLights();
+    const std::string lights = DriveLightsText(ports);
+    SDL_SetWindowTitle(window, (lights.empty() ? title : title + "   " + lights).c_str());
   }
 
   void Screenshot() {
@@ -319,7 +312,7 @@ void SdlHost::Resize(int width, int height) {
 void SdlHost::Present(const Screen& screen, const PortState& ports) {
   impl_->QuietSpeaker();
   impl_->lastScreen = &screen;
-  impl_->ShowLights(ports.motorLights());
+  impl_->ShowLights(ports);
   impl_->Draw(screen);
 }
 
