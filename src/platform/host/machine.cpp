@@ -31,7 +31,7 @@ void Machine::Tick() {
   if (now - lastPump_ >= 1000) {
     lastPump_ = now;
     host.Pump(keys, now);
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
@@ -43,7 +43,7 @@ void Machine::WaitUntil(Micros t) {
     // Wake for the next frame at the latest, so the screen keeps being shown.
     host.Pump(keys, std::min(t, lastPresent_ + kFrame));
     lastPump_ = clock.Now();
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
