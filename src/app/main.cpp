@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/startup.h"
 #include "app/window_icon.h"
@@ -50,6 +52,20 @@ zv::Scaling WindowScaling() {
     std::fprintf(stderr, "%s: ZV_SCALE=%s is not \"auto\", \"integer\" or \"fit\"; using auto\n",
                  zv::kProgramFileName.data(), text);
   return scaling;
+}
+
+// --no-sound anywhere on the command line, or ZV_NOSOUND=1: silent for this run. The option is
+// taken out of the magazine's arguments, so "-n" still counts as the first.
+bool SoundOff(std::vector<std::string>& args) {
+  const auto option = std::remove(args.begin(), args.end(), std::string("--no-sound"));
+  const bool named = option != args.end();
+  args.erase(option, args.end());
+  const char* text = std::getenv("ZV_NOSOUND");
+  if (!text || !*text || std::string_view(text) == "0") return named;
+  if (std::string_view(text) == "1") return true;
+  std::fprintf(stderr, "%s: ZV_NOSOUND=%s is neither 1 nor 0; the sound is as ZV.CFG says\n",
+               zv::kProgramFileName.data(), text);
+  return named;
 }
 
 constexpr std::string_view kHelp =
@@ -100,11 +116,15 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool soundOff = SoundOff(args);
   zv::RealClock clock;
   const char* shots = std::getenv("ZV_SCREENSHOTS");
   std::string error;
   zv::WindowSettings window{"Zendavor #1", "zendavor", "Zendavor", shots && *shots ? shots : ".", WindowScaling(),
                             &zv::WindowIcon()};
+  // Silent means the PC speaker's beeps too.
+  window.speaker = !soundOff;
   auto host = zv::SdlHost::Create(clock, std::move(window), error);
   if (!host) {
     std::fprintf(stderr, "%s: %s\n", zv::kProgramFileName.data(), error.c_str());
@@ -115,7 +135,8 @@ int main(int argc, char** argv) {
   zv::Machine machine(clock, *host, ".", &audio);
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
-  zv.args.assign(argv + 1, argv + argc);
+  zv.args = std::move(args);
+  zv.soundOff = soundOff;
   // The whole path: a host path may be longer than DOS's 255 characters and must still name
   // the file the issue is read from.
   zv.resources.programFilePath = zv::RunningProgramPath().string();

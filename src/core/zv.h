@@ -83,7 +83,10 @@ struct Zv {
   explicit Zv(Machine& machine) : m(machine) {}
 
   Machine& m;
-  std::vector<std::string> args;  // the command line after the program name
+  std::vector<std::string> args;  // the command line after the program name, host options taken out
+  // --no-sound: this run plays as with the "No Sound" device, and ZV.CFG is neither read nor
+  // written (a first run asks nothing).
+  bool soundOff = false;
   ReaderState state;
   SoundState sound;
   SectionPictureTable sectionPictures;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The first window on screens of three sizes: the largest whole multiple of 640x480 that fits,
-# centred, inside the screen. Then the starts without a display: one line on stderr, exit
-# code 1, nothing copied out.
+# centred, inside the screen. A first and a later run without sound: the menu reached, ZV.CFG
+# neither written nor read. The sound library's complaints kept off stderr. Then the starts
+# without a display: one line on stderr, exit code 1, nothing copied out.
 set -u
-program=$1 xclose=$2
+program=$1 xclose=$2 probe=$3
 . "$(dirname "$0")/lib.sh"
 
 for screen in 1366x768:640x480 1920x1080:1280x960 3840x2160:2560x1920; do
@@ -22,6 +23,32 @@ for screen in 1366x768:640x480 1920x1080:1280x960 3840x2160:2560x1920; do
     close_window
   ) || exit 1
 done
+
+# Without sound: a first run with --no-sound before -n, which still skips the intro, asks
+# nothing and writes no ZV.CFG; a later run with ZV_NOSOUND=1 plays nothing of the card its
+# ZV.CFG names (a Sound Blaster 16, whose output here is one ALSA cannot open). Their stderr
+# holds only the screenshots' paths.
+sb16='\003\000\005\000\040\002\005\000\001\000\104\254\011\000'
+(
+  start_xvfb 231 300
+  program_args="--no-sound -n" start_program - SDL_AUDIODRIVER=alsa AUDIODEV=zv-no-such-device
+  wait_for_menu
+  [ ! -e "$work/run/ZV.CFG" ] || fail "--no-sound wrote ZV.CFG"
+  close_window
+  ! grep -v '^screenshot: ' "$work/err.txt" || fail "stderr of a run without sound: $(cat "$work/err.txt")"
+  start_program "$sb16" ZV_NOSOUND=1 SDL_AUDIODRIVER=alsa AUDIODEV=zv-no-such-device
+  wait_for_menu
+  [ "$(od -An -tx1 "$work/run/ZV.CFG" | tr -d ' \n')" = 0300050020020500010044ac0900 ] || fail "ZV.CFG changed"
+  close_window
+  ! grep -v '^screenshot: ' "$work/err.txt" || fail "stderr of a run without sound: $(cat "$work/err.txt")"
+  # The same settings with sound: the card's output does not open, and stderr says so in one
+  # line that names the way out, without ALSA's own lines.
+  start_program "$sb16" SDL_AUDIODRIVER=alsa AUDIODEV=zv-no-such-device
+  wait_for 100 sh -c "! kill -0 $app" || fail "the refused card did not end the run"
+  wait "$app"; app=""
+  [ "$(wc -l < "$work/err.txt")" -eq 1 ] && grep -q -- "--no-sound" "$work/err.txt" ||
+    fail "stderr after the card's refusal: $(cat "$work/err.txt")"
+) || exit 1
 
 # No display: with DISPLAY unset, and naming a display no server answers.
 work=$(mktemp -d)

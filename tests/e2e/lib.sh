@@ -31,19 +31,19 @@ start_xvfb() {
 }
 
 # start_program ZV.CFG-BYTES [VAR=VALUE ...]: the program copied into $work/run with those
-# sound settings (printf escapes) and started there with -n in that environment; sets $app
-# and, once its window is up, $window.
+# sound settings (printf escapes; "-" for none, a first run) and started there with -n (or
+# $program_args) in that environment; sets $app and, once its window is up, $window.
 start_program() {
   cfg=$1; shift
   # A window of an earlier run may outlive its program for a moment: it must not be taken for
   # the new one's.
   wait_for 50 sh -c "! xdotool search --name '^Zendavor #1'" || fail "an earlier run's window is still there"
   cp "$program" "$work/run/"
-  printf "$cfg" > "$work/run/ZV.CFG"
+  [ "$cfg" = - ] || printf "$cfg" > "$work/run/ZV.CFG"
   # Leak checking of a sanitizer build is left to the unit tests: the system's display
   # libraries (dbus, the GL drivers SDL loads and unloads) keep allocations of their own.
   (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZV_DRAW_SPEED=0 \
-    ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe -n >"$work/out.txt" 2>"$work/err.txt") &
+    ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe ${program_args:--n} >"$work/out.txt" 2>"$work/err.txt") &
   app=$!
   wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
   window=$(xdotool search --name '^Zendavor #1' | head -n 1)

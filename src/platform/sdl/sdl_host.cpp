@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos/keyboard.h"
+#include "platform/sdl/quiet_alsa.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/dos/ports.h"
@@ -98,6 +99,7 @@ struct SdlHost::Impl {
   std::filesystem::path screenshotDir;
   const Scaling scaling;
   std::string title;
+  bool beeps = true;  // false: the speaker stays silent
   SDL_Window* window = nullptr;
   // The window's own pixels, until it changes size. The picture is enlarged straight into
   // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
@@ -171,6 +173,7 @@ struct SdlHost::Impl {
   void Beep() {
     constexpr int kRate = 22050, kHertz = 880, kMillis = 150;
     if (!speaker) {
+      QuietAlsa();
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
       SDL_AudioSpec want{};
       want.freq = kRate;
@@ -278,6 +281,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, WindowSettings settings, 
   if (!StartVideo(error)) return nullptr;
   auto impl = std::make_unique<Impl>(clock, settings.screenshotDir, settings.scaling);
   impl->title = settings.title;
+  impl->beeps = settings.speaker;
   const SDL_Rect area = UsableArea();
   const int scale = FirstWindowScale(area.w, area.h);
   const int width = Screen::kWidth * scale, height = Screen::kHeight * scale;
@@ -302,7 +306,9 @@ void SdlHost::Diagnose(std::string_view utf8) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8.size()), utf8.data());
 }
 
-void SdlHost::Beep() { impl_->Beep(); }
+void SdlHost::Beep() {
+  if (impl_->beeps) impl_->Beep();
+}
 
 void SdlHost::Resize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width, height);

@@ -20,6 +20,7 @@ struct WindowSettings {
   std::filesystem::path screenshotDir = ".";
   Scaling scaling = Scaling::kAuto;
   const RgbaImage* icon = nullptr;  // shown by the window when given
+  bool speaker = true;              // the PC speaker's beeps are heard
 };
 
 class SdlHost final : public Host {
