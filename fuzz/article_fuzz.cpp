@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The page at any first line, and the export: its header's ten lines and one per text line.
   // The comb wipe before the page reads no text, and takes longer than the rest together.
   r.zv.state.pageWipe = false;
-  r.zv.firstLine = static_cast<std::int16_t>(1 + data[0] % zv::LineBuffer::kLines);
+  r.zv.state.firstLine = static_cast<std::int16_t>(1 + data[0] % zv::LineBuffer::kLines);
   const std::string exported = "cikk-" + std::to_string(item) + ".zv";
   std::filesystem::remove(r.t.dir / exported);
   if (r.Run([&] {

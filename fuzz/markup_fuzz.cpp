@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.zv.lines.count = static_cast<std::int16_t>(n);
   // The comb wipe before the page reads no text, and takes longer than the rest together.
   r.zv.state.pageWipe = false;
-  r.zv.firstLine = 1;
+  r.zv.state.firstLine = 1;
   r.Select(1 + data[0] % 20);
   if (r.Run([&] {
         zv::DrawArticlePage(r.zv);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.Run([&] { zv::LoadPreferences(r.zv); }) != -1) __builtin_trap();
   const auto loaded = Settings(r.zv);
   // The level is the volume's low byte, which the kit plays as no more than 64.
-  if (static_cast<unsigned>(r.zv.sound.currentPlayer->musicLevel()) != std::min(loaded[3] & 0xFF, 64u))
+  if (static_cast<unsigned>(r.zv.m.kit.CurrentPlayer()->musicLevel()) != std::min(loaded[3] & 0xFF, 64u))
     __builtin_trap();
   if (r.Run([&] {
         zv::SavePreferences(r.zv);

@@ -19,42 +19,54 @@ void DrawScale(Graphics& g, int tickFrom, int tickTo, int labelY) {
   }
 }
 
-}  // namespace
+// The phases of the loading screen's drawing, in order; W and H are the screen's last column
+// and row. The lines are drawn with no pause but the drawing pace, the edges with one.
 
-void ShowLoadingScreen(Zv& zv) {
-  Machine& m = zv.m;
+// The left and right edges grow from the middle.
+void GrowSideEdges(Machine& m, int W, int H) {
   Graphics& g = m.gfx;
-  const int W = g.getmaxx(), H = g.getmaxy();
-  // The left and right edges grow from the middle.
   for (int t = 1; t <= H / 2; ++t) {
     g.putpixel(0, H / 2 - t, 15), g.putpixel(0, H / 2 + t, 15);
     g.putpixel(W, H / 2 - t, 15), g.putpixel(W, H / 2 + t, 15);
     m.delay(4);
   }
-  // Two white lines close in from the edges, each erasing two columns behind it.
+}
+
+// Two white lines close in from the edges, each erasing two columns behind it.
+void CloseInFromTheEdges(Graphics& g, int W, int H) {
   for (int t = W; t >= W / 2; --t) {
     g.setcolor(15);
     g.line(W - t, 0, W - t, H), g.line(t, 0, t, H);
     g.setcolor(0);
     g.line(W - t - 2, 0, W - t - 2, H), g.line(t + 2, 0, t + 2, H);
   }
-  // The middle line is erased from both ends.
+}
+
+// The middle line is erased from both ends.
+void EraseTheMiddleLine(Machine& m, int W, int H) {
+  Graphics& g = m.gfx;
   for (int t = 0; t <= H / 2; ++t) {
     g.putpixel(W / 2, t, 0), g.putpixel(W / 2 + 1, t, 0);
     g.putpixel(W / 2, H - t, 0), g.putpixel(W / 2 + 1, H - t, 0);
     m.delay(4);
   }
-  // A line grows from the middle.
+}
+
+// A line grows from the middle, splits and moves to the top and the bottom, leaving a frame at
+// the edges.
+void OpenTheOuterFrame(Graphics& g, int W, int H) {
   g.setcolor(15);
   for (int t = 1; t <= W / 2; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
-  // It splits and moves to the top and the bottom, leaving a frame at the edges.
   for (int t = 1; t <= H / 2; ++t) {
     g.setcolor(15);
     g.rectangle(0, H / 2 - t, W, H / 2 - t), g.rectangle(0, H / 2 + t, W, H / 2 + t);
     g.setcolor(0);
     g.line(2, H / 2 - t + 2, W - 2, H / 2 - t + 2), g.line(2, H / 2 + t - 2, W - 2, H / 2 + t - 2);
   }
-  // A second frame, 4 pixels inside the first.
+}
+
+// The same again, 4 pixels inside the first frame.
+void OpenTheInnerFrame(Graphics& g, int W, int H) {
   g.setcolor(15);
   for (int t = 1; t <= W / 2 - 4; ++t) g.line(W / 2 - t, H / 2, W / 2 + t, H / 2);
   for (int t = 1; t <= H / 2 - 4; ++t) {
@@ -63,13 +75,19 @@ void ShowLoadingScreen(Zv& zv) {
     g.setcolor(0);
     g.rectangle(6, H / 2 - t + 2, W - 6, H / 2 - t + 2), g.rectangle(6, H / 2 + t - 2, W - 6, H / 2 + t - 2);
   }
-  // Two rules grow from the middle.
+}
+
+// Two rules grow from the middle, under the heading and over the bottom edge.
+void GrowTheRules(Graphics& g, int W, int H) {
   g.setcolor(15);
   for (int t = 1; t <= W / 2 - 4; ++t) {
     g.line(W / 2 - t, 60, W / 2 + t, 60);
     g.line(W / 2 - t, H - 20, W / 2 + t, H - 20);
   }
-  // The heading and the two panels with their scales.
+}
+
+// The heading and the two panels, titles and palette, with their scales.
+void DrawHeadingAndPanels(Graphics& g, int W) {
   g.setcolor(14);
   g.settextstyle(7, 0, 6);
   g.outtextxy(100, 5, "Loading ZV data...");
@@ -86,6 +104,21 @@ void ShowLoadingScreen(Zv& zv) {
   h = g.textheight("h");
   g.rectangle(24, 172, W - 24, 164 + h);
   DrawScale(g, 193 + h8, 188 + h8, 194 + h8);
+}
+
+}  // namespace
+
+void ShowLoadingScreen(Zv& zv) {
+  Machine& m = zv.m;
+  Graphics& g = m.gfx;
+  const int W = g.getmaxx(), H = g.getmaxy();
+  GrowSideEdges(m, W, H);
+  CloseInFromTheEdges(g, W, H);
+  EraseTheMiddleLine(m, W, H);
+  OpenTheOuterFrame(g, W, H);
+  OpenTheInnerFrame(g, W, H);
+  GrowTheRules(g, W, H);
+  DrawHeadingAndPanels(g, W);
 }
 
 void AdvanceProgress(Zv& zv, std::uint8_t n) {

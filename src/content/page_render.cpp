@@ -134,7 +134,7 @@ void DrawArticlePage(Zv& zv) {
   UseArea(g, area::kArticleWindow);
   BlankViewport(zv);
   for (const int r : kArticleRowOrder) {
-    const int n = zv.firstLine + r;
+    const int n = zv.state.firstLine + r;
     g.setcolor(zv.state.normalColour);
     if (n > LineBuffer::kLines) continue;
     DrawText(zv, zv.lines.lines[n], 0, 10 * r + 10, kArticleLine, zv.state.normalColour);

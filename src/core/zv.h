@@ -27,6 +27,8 @@ struct ReaderState {
   std::uint8_t driveLightPattern = 0;
   bool godMode = false;
   std::uint16_t progress = 0;         // columns of the loading screen's progress line
+  std::uint16_t paletteStrip = 0;     // columns of the loading screen's palette strip drawn so far
+  std::int16_t firstLine = 1;         // the article line at the top of the viewer's page
 };
 
 struct SoundState {
@@ -35,8 +37,9 @@ struct SoundState {
   std::uint16_t savedVolume = 0;           // the volume before the last fade-out
   std::uint16_t amplificationLevel = 120;  // 10 to 640; the device's gain is this + 400
   std::int16_t soundError = 0;             // the code of the last failing volume call
-  SoundModule* currentModule = nullptr;    // the module playing
-  ModulePlayer* currentPlayer = nullptr;   // the player that recognised it
+  // The module playing. Its player, which recognised it, is the kit's current player
+  // (m.kit.CurrentPlayer()), and the device the sound calls go to the kit's active one.
+  SoundModule* currentModule = nullptr;
   std::uint16_t clickSample = 0;           // the page-turn click, once loaded (handles run from 1)
   std::uint16_t exitSample = 0;            // the exit sequence's sound, once loaded
   std::int16_t effectChannel = 0;          // 0 or 1, the channel of the next effect
@@ -93,10 +96,6 @@ struct Zv {
   ResourceDirectory resources;
   Catalogue catalogue;
   LineBuffer lines;
-  std::int16_t firstLine = 1;       // the article line at the top of the viewer's page
-  std::uint16_t paletteStrip = 0;   // columns of the loading screen's palette strip drawn so far
-  // The device of the sound kit (m.kit) that the sound calls go to, once the kit has started.
-  SoundDevice* soundDevice = nullptr;
 };
 
 }  // namespace zv

@@ -82,7 +82,7 @@ void DotAndMusicFade(Zv& zv) {
     Palette15(g, i);
     if (s.musicVolume >= 2) {
       s.musicVolume -= 2;
-      CheckSound(zv, s.currentPlayer->SetMusicLevel(s.musicVolume & 0xFF));
+      CheckSound(zv, zv.m.kit.CurrentPlayer()->SetMusicLevel(s.musicVolume & 0xFF));
     }
     m.delay(5);
   }

@@ -24,14 +24,14 @@ std::uint16_t LoadEffect(Zv& zv, std::string_view name) {
   CheckSound(zv, kit.SoundFileRead(file, block.bytes()));
   CheckSound(zv, kit.SoundFileClose(file));
   std::uint16_t handle = 0;
-  CheckSound(zv, zv.soundDevice->AddSample(block.bytes(), SoundKit::kSampleType8Bit, size, 0, 0, 64, false, true,
+  CheckSound(zv, zv.m.kit.ActiveSoundDevice()->AddSample(block.bytes(), SoundKit::kSampleType8Bit, size, 0, 0, 64, false, true,
                                            handle));
   CheckSound(zv, kit.SoundFree(block));
   return handle;
 }
 
 void PlayEffect(Zv& zv, std::uint16_t handle, std::uint32_t rate, int volume, int panning) {
-  SoundDevice& device = *zv.soundDevice;
+  SoundDevice& device = *zv.m.kit.ActiveSoundDevice();
   const int channel = zv.sound.effectChannel;
   CheckSound(zv, device.AssignSample(channel, handle));
   CheckSound(zv, device.SetChannelLevel(channel, volume));
@@ -40,7 +40,7 @@ void PlayEffect(Zv& zv, std::uint16_t handle, std::uint32_t rate, int volume, in
   zv.sound.effectChannel = static_cast<std::int16_t>(channel + 1 == 2 ? 0 : channel + 1);
 }
 
-void DropEffect(Zv& zv, std::uint16_t handle) { CheckSound(zv, zv.soundDevice->RemoveSample(handle)); }
+void DropEffect(Zv& zv, std::uint16_t handle) { CheckSound(zv, zv.m.kit.ActiveSoundDevice()->RemoveSample(handle)); }
 
 void PlayClick(Zv& zv) { PlayEffect(zv, zv.sound.clickSample, kEffectRate, kEffectVolume, 0); }
 

@@ -64,7 +64,6 @@ SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
   }
   CheckSound(zv, kit.SoundFree(header));
   if (!player) FatalError(zv, "Unknown module format");
-  zv.sound.currentPlayer = player;
   SoundModule* module = nullptr;
   CheckSound(zv, player->LoadSong(name, module));
   if (module->channels() > kMostMusicChannels) FatalError(zv, "Too many channels in module");
@@ -73,7 +72,7 @@ SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
 }
 
 void DiscardMusic(Zv& zv, SoundModule* module) {
-  ModulePlayer& player = *zv.sound.currentPlayer;
+  ModulePlayer& player = *zv.m.kit.CurrentPlayer();
   CheckSound(zv, player.StopSong(module));
   CheckSound(zv, player.FreeSong(module));
 }
@@ -117,7 +116,7 @@ void PlayUserMusic(Zv& zv, std::uint8_t key, const std::string& pageText) {
 void StartGodModeMusic(Zv& zv) {
   FadeOutMusic(zv);
   zv.sound.currentModule = PlayMusicFile(zv, kGodModeTune);
-  CheckSound(zv, zv.sound.currentPlayer->SetMusicLevel(64));
+  CheckSound(zv, zv.m.kit.CurrentPlayer()->SetMusicLevel(64));
 }
 
 void SettleGodModeMusic(Zv& zv) {
@@ -126,14 +125,13 @@ void SettleGodModeMusic(Zv& zv) {
   // past order 1, never gets there: the wait also ends when the song has come round to its
   // start. The window keeps being shown meanwhile.
   for (;;) {
-    zv.sound.currentPlayer = kit.CurrentPlayer();
     int position = 0, loops = 0;
-    CheckSound(zv, zv.sound.currentPlayer->ReadSongPosition(position));
-    CheckSound(zv, zv.sound.currentPlayer->ReadSongLoops(loops));
+    CheckSound(zv, kit.CurrentPlayer()->ReadSongPosition(position));
+    CheckSound(zv, kit.CurrentPlayer()->ReadSongLoops(loops));
     if (position == 1 || loops > 0) break;
     zv.m.Tick();
   }
-  CheckSound(zv, zv.sound.currentPlayer->SetMusicLevel(0));
+  CheckSound(zv, kit.CurrentPlayer()->SetMusicLevel(0));
   FadeInMusic(zv);
 }
 

@@ -79,11 +79,10 @@ void StartSound(Zv& zv) {
   } else {
     StartConfigured(zv);
   }
-  zv.soundDevice = kit.ActiveSoundDevice();
   CheckSound(zv, kit.OpenSoundChannels(kSoundChannels));
   zv.sound.amplificationLevel = 120;
   // The gain's code is not looked at here.
-  zv.soundDevice->SetOutputGain(zv.sound.amplificationLevel + 400u);
+  kit.ActiveSoundDevice()->SetOutputGain(zv.sound.amplificationLevel + 400u);
 }
 
 }  // namespace zv

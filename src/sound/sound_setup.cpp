@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/kit/sound_devices.h"
@@ -174,12 +176,6 @@ std::string Hex3(std::int16_t port) {
   return text;
 }
 
-template <typename Range, typename Value>
-std::size_t IndexOf(const Range& values, Value value) {
-  const auto it = std::find(std::begin(values), std::end(values), value);
-  return it == std::end(values) ? 0 : static_cast<std::size_t>(it - std::begin(values));
-}
-
 bool AllOf(const std::string& text, int (*isDigit)(int)) {
   return std::all_of(text.begin(), text.end(),
                      [isDigit](char c) { return isDigit(static_cast<unsigned char>(c)) != 0; });
@@ -208,6 +204,107 @@ constexpr ModeEntry kModes[] = {{"8-bit mono", output_mode::k8BitMono},
                                 {"16-bit mono", output_mode::k16BitMono},
                                 {"16-bit stereo", output_mode::k16BitStereo}};
 
+// One question of the dialog: a list of values by their texts, the one at `preset` selected,
+// optionally ending in "Other", which asks for the value to be typed in.
+template <typename T>
+struct Offer {
+  std::string text;
+  T value;
+};
+
+struct TypedIn {
+  std::string_view prompt;
+  std::size_t length;
+  std::function<bool(const std::string&)> valid;
+  int base;
+};
+
+// False when the reader cancelled; else `value` is the one chosen, or the one typed in (kept as
+// it was when the entry was left with Esc).
+template <typename T>
+bool Ask(SetupScreen& screen, std::string_view title, const std::vector<Offer<T>>& offers, std::size_t preset,
+         T& value, const std::optional<TypedIn>& other = std::nullopt) {
+  std::vector<std::string> entries;
+  for (const Offer<T>& o : offers) entries.push_back(o.text);
+  if (other) entries.emplace_back("Other");
+  const auto choice = screen.List(title, entries, preset);
+  if (!choice) return false;
+  if (*choice < offers.size()) {
+    value = offers[*choice].value;
+  } else if constexpr (std::is_integral_v<T>) {
+    if (const auto text = screen.Input(other->prompt, other->length, other->valid))
+      value = static_cast<T>(Parse(*text, other->base));
+  }
+  return true;
+}
+
+// The offers of a table of numbers, each shown as `show` writes it.
+template <typename Show>
+std::vector<Offer<std::int16_t>> Numbers(std::span<const std::int16_t> values, Show show) {
+  std::vector<Offer<std::int16_t>> offers;
+  for (const std::int16_t v : values) offers.push_back({show(v), v});
+  return offers;
+}
+
+// Where `current` stands in `values`; the first entry when it is not there.
+std::size_t IndexOf(std::span<const std::int16_t> values, std::int16_t current) {
+  const auto it = std::find(values.begin(), values.end(), current);
+  return it == values.end() ? 0 : static_cast<std::size_t>(it - values.begin());
+}
+
+std::string Decimal(std::int16_t n) { return std::to_string(n); }
+
+// Every card of every device, in device order; the detected one preselected, the first one
+// when none was detected.
+struct Card {
+  std::int16_t device, type;
+};
+
+std::vector<Offer<Card>> Cards(const DetectedCard& detected, std::size_t& preselected) {
+  std::vector<Offer<Card>> offers;
+  preselected = 0;
+  for (std::int16_t device = 0; device < sound_device::kCount; ++device) {
+    const DeviceInfo& info = kSoundDevices[static_cast<std::size_t>(device)];
+    for (std::size_t i = 0; i < info.cards.size(); ++i) {
+      const auto type = static_cast<std::int16_t>(i + 1);
+      if (detected.device != sound_device::kNoSound && device == detected.device && type == detected.cardType)
+        preselected = offers.size();
+      offers.push_back({std::string(info.cards[i]), {device, type}});
+    }
+  }
+  return offers;
+}
+
+std::vector<Offer<std::uint16_t>> Rates(std::size_t& preset) {
+  std::vector<Offer<std::uint16_t>> offers;
+  for (const RateEntry& r : kRates) {
+    if (r.rate == kPreselectedRate) preset = offers.size();
+    offers.push_back({std::string(r.text), r.rate});
+  }
+  return offers;
+}
+
+// The modes the device offers; the last mono one preselected.
+std::vector<Offer<std::uint16_t>> Modes(const DeviceInfo& device, std::size_t& preset) {
+  std::vector<Offer<std::uint16_t>> offers;
+  for (const ModeEntry& e : kModes) {
+    if (!device.Offers(e.mode)) continue;
+    if (e.mode & output_mode::kMono) preset = offers.size();
+    offers.push_back({std::string(e.text), e.mode});
+  }
+  return offers;
+}
+
+const TypedIn kTypedPort{"Enter Sound Card I/O Port Address (in HEXADECIMAL)", 3,
+                         [](const std::string& t) { return AllOf(t, IsHexDigit); }, 16};
+// A rate the mixer cannot play would be refused at every start.
+const TypedIn kTypedRate{"Enter Mixing Rate (in DECIMAL)", 5,
+                         [](const std::string& t) {
+                           return AllOf(t, IsDecimalDigit) && Parse(t, 10) >= kMinMixingRate &&
+                                  Parse(t, 10) <= kMaxMixingRate;
+                         },
+                         10};
+
 }  // namespace
 
 int RunSoundSetup(Zv& zv) {
@@ -217,28 +314,12 @@ int RunSoundSetup(Zv& zv) {
   screen.DrawBackground();
   const DetectedCard detected = kit.DetectCard();
 
-  // Every card of every device, in device order; the detected one preselected, the first one
-  // when none was detected.
-  struct Card {
-    std::int16_t device, type;
-  };
-  std::vector<std::string> names;
-  std::vector<Card> cards;
-  std::size_t preselected = 0;
-  for (std::int16_t device = 0; device < sound_device::kCount; ++device) {
-    const DeviceInfo& info = kSoundDevices[static_cast<std::size_t>(device)];
-    for (std::size_t i = 0; i < info.cards.size(); ++i) {
-      const auto type = static_cast<std::int16_t>(i + 1);
-      if (detected.device != sound_device::kNoSound && device == detected.device && type == detected.cardType)
-        preselected = cards.size();
-      names.emplace_back(info.cards[i]);
-      cards.push_back({device, type});
-    }
-  }
-  const auto card = screen.List("Select Sound Card", names, preselected);
-  if (!card) return 0;
-  s.device = cards[*card].device;
-  s.cardType = cards[*card].type;
+  std::size_t preset = 0;
+  const auto cards = Cards(detected, preset);
+  Card card{s.device, s.cardType};
+  if (!Ask(screen, "Select Sound Card", cards, preset, card)) return 0;
+  s.device = card.device;
+  s.cardType = card.type;
   const DeviceInfo& device = kSoundDevices[static_cast<std::size_t>(s.device)];
   // The device's current resources: what detection found on it, else its defaults.
   const bool found = detected.device == s.device;
@@ -246,65 +327,24 @@ int RunSoundSetup(Zv& zv) {
   const std::int16_t irq = found ? detected.irq : device.defaultIrq;
   const std::int16_t dma = found ? detected.dma : device.defaultDma;
 
-  if (device.asksPort) {
-    std::vector<std::string> entries;
-    for (const std::int16_t p : device.ports) entries.push_back(Hex3(p));
-    entries.emplace_back("Other");
-    const auto choice = screen.List("Select Sound Card I/O Port Address", entries, IndexOf(device.ports, port));
-    if (!choice) return 0;
-    if (*choice < device.ports.size()) {
-      s.port = device.ports[*choice];
-    } else if (const auto text = screen.Input("Enter Sound Card I/O Port Address (in HEXADECIMAL)", 3,
-                                              [](const std::string& t) { return AllOf(t, IsHexDigit); })) {
-      s.port = static_cast<std::int16_t>(Parse(*text, 16));
-    }
-  }
-  if (device.asksIrq) {
-    std::vector<std::string> entries;
-    for (const std::int16_t n : kSoundIrqs) entries.push_back(std::to_string(n));
-    const auto choice = screen.List("Select Sound Card IRQ Number", entries, IndexOf(kSoundIrqs, irq));
-    if (!choice) return 0;
-    s.irq = kSoundIrqs[*choice];
-  }
-  if (device.asksDma) {
-    std::vector<std::string> entries;
-    for (const std::int16_t n : kSoundDmas) entries.push_back(std::to_string(n));
-    const auto choice = screen.List("Select Sound Card DMA Channel Number", entries, IndexOf(kSoundDmas, dma));
-    if (!choice) return 0;
-    s.dma = kSoundDmas[*choice];
-  }
+  if (device.asksPort && !Ask(screen, "Select Sound Card I/O Port Address", Numbers(device.ports, Hex3),
+                              IndexOf(device.ports, port), s.port, kTypedPort))
+    return 0;
+  if (device.asksIrq &&
+      !Ask(screen, "Select Sound Card IRQ Number", Numbers(kSoundIrqs, Decimal), IndexOf(kSoundIrqs, irq), s.irq))
+    return 0;
+  if (device.asksDma && !Ask(screen, "Select Sound Card DMA Channel Number", Numbers(kSoundDmas, Decimal),
+                             IndexOf(kSoundDmas, dma), s.dma))
+    return 0;
   if (device.asksRate) {
-    std::vector<std::string> entries;
-    std::size_t preset = 0;
-    for (const RateEntry& r : kRates) {
-      if (r.rate == kPreselectedRate) preset = entries.size();
-      entries.emplace_back(r.text);
-    }
-    entries.emplace_back("Other");
-    const auto choice = screen.List("Select mixing rate", entries, preset);
-    if (!choice) return 0;
-    if (*choice < std::size(kRates)) {
-      s.mixingRate = kRates[*choice].rate;
-    } else if (const auto text = screen.Input("Enter Mixing Rate (in DECIMAL)", 5, [](const std::string& t) {
-                 // A rate the mixer cannot play would be refused at every start.
-                 return AllOf(t, IsDecimalDigit) && Parse(t, 10) >= kMinMixingRate && Parse(t, 10) <= kMaxMixingRate;
-               })) {
-      s.mixingRate = static_cast<std::uint16_t>(Parse(*text, 10));
-    }
+    std::size_t rate = 0;
+    const auto rates = Rates(rate);
+    if (!Ask(screen, "Select mixing rate", rates, rate, s.mixingRate, kTypedRate)) return 0;
   }
   if (device.asksMode) {
-    std::vector<std::string> entries;
-    std::vector<std::uint16_t> modes;
     std::size_t lastMono = 0;
-    for (const ModeEntry& e : kModes) {
-      if (!device.Offers(e.mode)) continue;
-      if (e.mode & output_mode::kMono) lastMono = modes.size();
-      entries.emplace_back(e.text);
-      modes.push_back(e.mode);
-    }
-    const auto choice = screen.List("Select output mode", entries, lastMono);
-    if (!choice) return 0;
-    s.outputMode = modes[*choice];
+    const auto modes = Modes(device, lastMono);
+    if (!Ask(screen, "Select output mode", modes, lastMono, s.outputMode)) return 0;
   }
   return 1;
 }

@@ -86,9 +86,9 @@ void Check(Zv& zv, int code) {
   CheckSound(zv, code);
 }
 
-void SendVolume(Zv& zv) { Check(zv, zv.sound.currentPlayer->SetMusicLevel(zv.sound.musicVolume & 0xFF)); }
+void SendVolume(Zv& zv) { Check(zv, zv.m.kit.CurrentPlayer()->SetMusicLevel(zv.sound.musicVolume & 0xFF)); }
 
-void SendAmplification(Zv& zv) { Check(zv, zv.soundDevice->SetOutputGain(zv.sound.amplificationLevel + kGainBase)); }
+void SendAmplification(Zv& zv) { Check(zv, zv.m.kit.ActiveSoundDevice()->SetOutputGain(zv.sound.amplificationLevel + kGainBase)); }
 
 }  // namespace
 

@@ -27,18 +27,18 @@ void Button(Zv& zv, const char* picture, int x) {
 constexpr int kUpX = button::kLeft.x1, kDownX = button::kViewerDownX;
 
 void PageDown(Viewer& v) {
-  if (v.zv.firstLine + 20 > v.zv.lines.count) return;
+  if (v.zv.state.firstLine + 20 > v.zv.lines.count) return;
   Button(v.zv, "le_ins.gif", kDownX);
-  v.zv.firstLine += 20;
+  v.zv.state.firstLine += 20;
   v.page += 1;
   DrawArticlePage(v.zv);
   Button(v.zv, "le.gif", kDownX);
 }
 
 void PageUp(Viewer& v) {
-  if (v.zv.firstLine < 20) return;
+  if (v.zv.state.firstLine < 20) return;
   Button(v.zv, "fel_ins.gif", kUpX);
-  v.zv.firstLine -= 20;
+  v.zv.state.firstLine -= 20;
   v.page -= 1;
   DrawArticlePage(v.zv);
   Button(v.zv, "fel.gif", kUpX);
@@ -94,7 +94,7 @@ void RunArticleViewer(Zv& zv) {
   const ImageBlock rightButton = SaveBox(g, button::kRight);
   ShowPicture(zv, "fel.gif", false, kUpX, button::kLeft.y1, false);
   ShowPicture(zv, "le.gif", false, kDownX, button::kRight.y1, false);
-  zv.firstLine = 1;
+  zv.state.firstLine = 1;
   Viewer v(zv);
   LoadArticle(zv);
   g.setcolor(zv.state.normalColour);

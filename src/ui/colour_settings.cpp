@@ -77,7 +77,7 @@ void RunColourSettings(Zv& zv) {
   // The colour screen's button over the status line while it is open.
   g.setviewport(0, 0, g.getmaxx(), g.getmaxy(), true);
   const ImageBlock saved = SaveBox(g, icon::kColours);
-  auto picture = GifPicture::open(zv.m.files, g, zv.paletteStrip, "szin.gif", false, icon::kColours.x1,
+  auto picture = GifPicture::open(zv.m.files, g, zv.state.paletteStrip, "szin.gif", false, icon::kColours.x1,
                                         icon::kColours.y1, false);
   picture->draw();
 

@@ -114,7 +114,7 @@ void LoadPreferences(Zv& zv) {
   // plays a level above 64 as 64.
   if (const auto text = in.Value())
     if (const auto n = Number(*text)) zv.sound.musicVolume = static_cast<std::uint16_t>(*n);
-  CheckSound(zv, zv.sound.currentPlayer->SetMusicLevel(static_cast<std::uint8_t>(zv.sound.musicVolume)));
+  CheckSound(zv, zv.m.kit.CurrentPlayer()->SetMusicLevel(static_cast<std::uint8_t>(zv.sound.musicVolume)));
   file.Close();
 }
 

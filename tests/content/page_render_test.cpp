@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "content/page_render.h"
 #include "content_fixture.h"
 
@@ -31,6 +34,37 @@ struct Page : TestReader {
   // The 8 rows of menu row r (text bottom at 181 + 10 r + 10).
   static Box MenuRow(int r) { return {136, 181 + 10 * r + 3, 498, 181 + 10 * r + 10}; }
 };
+
+// The rows of a page come onto the screen in the order the magazine draws them, which the
+// drawing pace shows: the menu from the edges inwards, the article's odd rows down and its even
+// rows back up.
+TEST(DrawPages, RowsAppearInTheirDrawingOrder) {
+  struct Case {
+    const char* what;
+    bool article;
+    std::vector<int> order;
+  } cases[] = {
+      {"menu", false, {0, 19, 1, 18, 2, 17, 3, 16, 4, 15, 5, 14, 6, 13, 7, 12, 8, 11, 9, 10}},
+      {"article", true, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0}},
+  };
+  for (const auto& c : cases) {
+    Page p;
+    for (int n = 1; n <= 20; ++n) p.zv.lines.lines[n] = kBlock;
+    p.zv.state.firstLine = 1;
+    const auto row = [&](int r) {
+      return c.article ? Box{39, 164 + 10 * r + 3, 620, 164 + 10 * r + 10} : Page::MenuRow(r);
+    };
+    std::vector<int> seen;
+    p.t.host.WatchPresents([&](const Screen&) {
+      for (int r = 0; r < 20; ++r)
+        if (std::find(seen.begin(), seen.end(), r) == seen.end() && p.Count(kNormal, row(r)) > 0) seen.push_back(r);
+    });
+    p.t.machine.SetDrawSpeed(32 * 60);  // half a row's block a frame
+    c.article ? DrawArticlePage(p.zv) : DrawMenuPage(p.zv);
+    p.t.machine.PresentNow();
+    EXPECT_EQ(seen, c.order) << c.what;
+  }
+}
 
 TEST(DrawMenuPage, LastPageLeavesItsLastRowEmpty) {
   Page p;
@@ -66,7 +100,7 @@ TEST(DrawArticlePage, ColourMarkersTakeTheLowEightBitsOrLeaveTheColour) {
   p.zv.lines.lines[1] = "\xAE" "14." + kBlock;
   p.zv.lines.lines[2] = "\xAE" "300." + kBlock;
   p.zv.lines.lines[3] = "\xAE" "x." + kBlock;
-  p.zv.firstLine = 1;
+  p.zv.state.firstLine = 1;
   DrawArticlePage(p.zv);
   auto row = [](int r) { return Box{39, 164 + 10 * r + 3, 620, 164 + 10 * r + 10}; };
   EXPECT_EQ(p.Count(14, row(0)), 64);
@@ -82,7 +116,7 @@ TEST(DrawArticlePage, PictureMarkerDrawsAtThePenWhichStays) {
                                 std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x4C\x01\0\x3B", 16));
   p.zv.lines.lines[1] = kBlock + "\xAFpont." + kBlock;
   p.zv.lines.lines[3] = "xy\xAFpont.";
-  p.zv.firstLine = 1;
+  p.zv.state.firstLine = 1;
   DrawArticlePage(p.zv);
   // Row 0: the second block follows the first at once, over the picture.
   EXPECT_EQ(p.t.BoxOf(kNormal).left, 39);

@@ -135,7 +135,7 @@ TEST(Lifecycle, MissingDriverStopsWithGrafikusHiba) {
   std::filesystem::remove(r.t.dir / "svga256.bgi");
   EXPECT_EQ(RunProgram(r.zv), kFailedExit);
   EXPECT_EQ(r.t.ConsoleRow(1), "Grafikus hiba.");
-  EXPECT_NE(r.zv.soundDevice, nullptr) << "the kit was started";
+  EXPECT_NE(r.zv.sound.clickSample, 0) << "the kit was started and the click loaded";
   EXPECT_FALSE(r.t.machine.kit.running());
 }
 

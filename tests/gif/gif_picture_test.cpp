@@ -216,7 +216,7 @@ TEST_F(GifTest, TheGlobalTableKeepsEntries14And15AndDrawsTheStripEntryByEntry) {
   strip.resize(640 - 220, 0);
   for (const int y : {180, 185, 190}) EXPECT_EQ(Row(y, 220), strip) << "row " << y;
   for (const int y : {179, 191}) EXPECT_EQ(Row(y, 0), std::vector<int>(640, 0)) << "row " << y;
-  EXPECT_EQ(zv.paletteStrip, 391);
+  EXPECT_EQ(zv.state.paletteStrip, 391);
   // Each of the 254 entries set waited for its own retrace.
   EXPECT_EQ(t.clock.Now() / Machine::kFrame, 254);
 
@@ -225,7 +225,7 @@ TEST_F(GifTest, TheGlobalTableKeepsEntries14And15AndDrawsTheStripEntryByEntry) {
   std::vector<int> continued(strip.begin(), strip.begin() + (611 - 220));
   for (int i = 0; i < 640 - 611; ++i) continued.push_back(i);
   EXPECT_EQ(Row(185, 220), continued);
-  EXPECT_EQ(zv.paletteStrip, 391 + 256);
+  EXPECT_EQ(zv.state.paletteStrip, 391 + 256);
 }
 
 TEST_F(GifTest, ASixteenEntryTableDrawsThirtyTwoColumnsAndLeavesItsLastColour) {
@@ -238,7 +238,7 @@ TEST_F(GifTest, ASixteenEntryTableDrawsThirtyTwoColumnsAndLeavesItsLastColour) {
   for (int i = 0; i < 16; ++i) strip.insert(strip.end(), 2, i);
   strip.resize(640 - 220, 0);
   EXPECT_EQ(Row(185, 220), strip);
-  EXPECT_EQ(zv.paletteStrip, 32);
+  EXPECT_EQ(zv.state.paletteStrip, 32);
   EXPECT_EQ(t.machine.gfx.getcolor(), 15);
 }
 
@@ -259,7 +259,7 @@ TEST_F(GifTest, ALocalTableSetsAllItsEntriesAndDrawsNoStrip) {
     EXPECT_EQ(t.machine.screen.palette[static_cast<std::size_t>(i)], expected) << "entry " << i;
   }
   EXPECT_EQ(t.CountOf(0), Screen::kWidth * Screen::kHeight);
-  EXPECT_EQ(zv.paletteStrip, 0);
+  EXPECT_EQ(zv.state.paletteStrip, 0);
 }
 
 // A 1x1 interlaced picture of colour 1 followed by surplus data: the flat run's entries up

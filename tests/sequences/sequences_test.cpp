@@ -94,7 +94,7 @@ TEST(ExitAnimation, FadesTheMusicAndEndsWithItsPalette) {
     p.zv.sound.musicVolume = volume;
     RunExitAnimation(p.zv);
     EXPECT_EQ(p.zv.sound.musicVolume, volume % 2) << "silent after 32 steps from 64, 1 from an odd volume";
-    EXPECT_EQ(p.zv.sound.currentPlayer->musicLevel(), volume % 2);
+    EXPECT_EQ(p.zv.m.kit.CurrentPlayer()->musicLevel(), volume % 2);
     EXPECT_EQ(p.t.machine.screen.palette[15], (Rgb6{63, 63, 63}));
     EXPECT_EQ(p.t.machine.screen.palette[0], (Rgb6{0, 0, 0}));
     EXPECT_NE(p.zv.sound.exitSample, 0) << "loaded and left loaded";

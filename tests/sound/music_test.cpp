@@ -21,15 +21,15 @@ TEST(Music, ASwitchFadesOutAndBackInFromEvenAndOddVolumes) {
   for (const std::uint16_t volume : {64, 63, 10}) {
     SoundingReader r;
     r.zv.sound.musicVolume = volume;
-    ASSERT_EQ(r.zv.sound.currentPlayer->SetMusicLevel(volume), 0);
+    ASSERT_EQ(r.zv.m.kit.CurrentPlayer()->SetMusicLevel(volume), 0);
     const Micros start = r.t.clock.Now();
     SwitchMusic(r.zv, 2, BuiltInTrack(2));
     EXPECT_EQ(r.t.clock.Now() - start, 64 * 20'000) << "32 steps of 20 ms each way";
     EXPECT_EQ(r.zv.sound.savedVolume, volume);
     EXPECT_EQ(r.zv.sound.musicVolume, volume);
     EXPECT_EQ(r.zv.sound.currentTrack, 2);
-    EXPECT_EQ(r.zv.sound.currentPlayer, &r.kit().player(ModulePlayer::Kind::kS3m));
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), volume) << "the last step sent reaches the volume";
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer(), &r.kit().player(ModulePlayer::Kind::kS3m));
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), volume) << "the last step sent reaches the volume";
   }
 }
 
@@ -39,7 +39,7 @@ TEST(Music, FadeOutEndsAtZeroOrOneAndDiscardsTheModule) {
     r.zv.sound.musicVolume = volume;
     FadeOutMusic(r.zv);
     EXPECT_EQ(r.zv.sound.musicVolume, volume % 2);
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), volume % 2);
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), volume % 2);
     EXPECT_EQ(r.zv.sound.currentModule, nullptr);
   }
 }
@@ -77,7 +77,7 @@ TEST(Music, ModulesThePlayersTakeAndRefuse) {
     } else {
       ASSERT_NE(module, nullptr);
       EXPECT_EQ(module->channels(), 16);
-      EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), 64);
+      EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), 64);
     }
   }
 }
@@ -180,10 +180,10 @@ TEST(Music, GodModeMusicPlaysAtFullLevelAndSettlesBackToTheVolume) {
     StartGodModeMusic(r.zv);
     EXPECT_EQ(r.zv.sound.musicVolume, 0);
     EXPECT_EQ(r.zv.sound.savedVolume, 40);
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), 64) << "whatever the reader's volume";
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), 64) << "whatever the reader's volume";
     SettleGodModeMusic(r.zv);
     EXPECT_EQ(r.zv.sound.musicVolume, 40) << orders;
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), 40) << orders;
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), 40) << orders;
   }
 }
 

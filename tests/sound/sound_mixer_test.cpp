@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/kit/sound_mixer.h"
 #include "sound_fixtures.h"
 
 namespace zv::test {
@@ -60,6 +61,36 @@ TEST(Mixer, LevelPanAndGainScaleTheSampleWithClipping) {
     const auto f = m.Frames(1);
     EXPECT_EQ(f[0], std::make_pair(k.left, k.right)) << "byte " << int(k.byte) << " volume " << k.volume << " level "
                                                      << k.level << " pan " << k.pan << " gain " << k.gain;
+  }
+}
+
+// The module's frames reach the output at the music level over 64 (a level above 64 counts as
+// 64), before the gain: here the gain that leaves the sum as it is.
+TEST(Mixer, TheModuleIsMixedAtTheMusicLevel) {
+  const std::vector<std::int16_t> music = {1000, -2000, 4000, -32000, 32767, -32768};
+  const std::vector<int> full(music.begin(), music.end());
+  struct Case {
+    int level;
+    std::vector<int> want;
+  } cases[] = {
+      {64, full},
+      {32, {500, -1000, 2000, -16000, 16383, -16384}},
+      {1, {15, -31, 62, -500, 511, -512}},
+      {0, {0, 0, 0, 0, 0, 0}},
+      {99, full},
+  };
+  for (const auto& c : cases) {
+    SoundMixer mixer;
+    mixer.SetGain(64 * SoundMixer::kHeadroom);
+    std::vector<std::uint8_t> out(music.size() * 2);
+    mixer.Mix(music, c.level, out, AudioFormat{44100, 2, 16});
+    std::vector<int> got;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+      std::int16_t v;
+      std::memcpy(&v, &out[i], 2);
+      got.push_back(v);
+    }
+    EXPECT_EQ(got, c.want) << "music level " << c.level;
   }
 }
 

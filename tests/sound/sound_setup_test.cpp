@@ -251,8 +251,8 @@ TEST(StartSound, ConfirmedNoSoundWritesZvCfgAndStartsTheKit) {
   EXPECT_EQ(ReadFile(r.t.dir / "ZV.CFG"), std::string("\x04\x00\x01\x00\xFF\xFF\xFF\xFF\xFF\xFF\x44\xAC\x00\x00", 14));
   EXPECT_EQ(r.Row(1), "Configuration written to ZV.CFG");
   EXPECT_TRUE(r.kit.running());
-  ASSERT_NE(r.zv.soundDevice, nullptr);
-  EXPECT_EQ(r.zv.soundDevice->number(), sound_device::kNoSound);
+  ASSERT_NE(r.zv.m.kit.ActiveSoundDevice(), nullptr);
+  EXPECT_EQ(r.zv.m.kit.ActiveSoundDevice()->number(), sound_device::kNoSound);
   EXPECT_FALSE(r.capture().isOpen()) << "No Sound mixes into its own timer";
   EXPECT_EQ(r.zv.sound.musicVolume, 64);
   EXPECT_EQ(r.zv.sound.amplificationLevel, 120);
@@ -277,8 +277,8 @@ TEST(StartSound, WithoutSoundTheSettingsAreLeftAlone) {
     StartSound(r.zv);  // the script has no keys: a setup would end the test
     EXPECT_EQ(r.Row(1), "") << c.what;
     EXPECT_TRUE(r.kit.running()) << c.what;
-    ASSERT_NE(r.zv.soundDevice, nullptr);
-    EXPECT_EQ(r.zv.soundDevice->number(), sound_device::kNoSound) << c.what;
+    ASSERT_NE(r.kit.ActiveSoundDevice(), nullptr);
+    EXPECT_EQ(r.kit.ActiveSoundDevice()->number(), sound_device::kNoSound) << c.what;
     EXPECT_FALSE(r.capture().isOpen()) << c.what << ": the card's output stays shut";
     EXPECT_EQ(std::filesystem::exists(r.t.dir / "ZV.CFG"), c.exists) << c.what;
     if (c.exists) {
@@ -295,14 +295,14 @@ TEST(StartSound, LaterRunStartsTheConfiguredCardWithGain520) {
   EXPECT_EQ(r.Row(1), "");
   ASSERT_TRUE(r.capture().isOpen());
   EXPECT_EQ(r.capture().format(), (AudioFormat{44100, 1, 16})) << "16-bit mono";
-  ASSERT_NE(r.zv.soundDevice, nullptr);
-  EXPECT_EQ(r.zv.soundDevice->number(), sound_device::kSoundBlaster);
+  ASSERT_NE(r.zv.m.kit.ActiveSoundDevice(), nullptr);
+  EXPECT_EQ(r.zv.m.kit.ActiveSoundDevice()->number(), sound_device::kSoundBlaster);
   EXPECT_EQ(r.kit.activeCard().cardType, 5);
 
   // A sample byte 0xC0 (64 above the middle) at full levels is 16384 before the gain.
   const std::vector<std::uint8_t> data(100, 0xC0);
   std::uint16_t handle = 0;
-  SoundDevice& d = *r.zv.soundDevice;
+  SoundDevice& d = *r.zv.m.kit.ActiveSoundDevice();
   ASSERT_EQ(d.AddSample(data, 1, 100, 0, 0, 64, false, true, handle), 0);
   ASSERT_EQ(d.AssignSample(0, handle), 0);
   ASSERT_EQ(d.StartChannel(0, 44100), 0);

@@ -45,6 +45,7 @@ TEST(Volume, KeysAtTheirLimitsChangeNothingSendNothingAndRedraw) {
     std::uint8_t row420;  // the bar's colour at y 420 once redrawn
   } cases[] = {{"+ at 64", 64, 120, VolumeUp, 2, kBar},
                {"- at 0", 0, 120, VolumeDown, 2, 0},
+               {"- at 1, below a step", 1, 120, VolumeDown, 2, 0},
                {"* at 640", 64, 640, AmplificationUp, 637, kBar},
                {"/ at 10", 64, 10, AmplificationDown, 637, 0}};
   for (const auto& c : cases) {
@@ -52,13 +53,13 @@ TEST(Volume, KeysAtTheirLimitsChangeNothingSendNothingAndRedraw) {
     r.zv.sound.musicVolume = c.volume;
     r.zv.sound.amplificationLevel = c.amplification;
     // Values the operations would never send, to see that nothing is sent.
-    ASSERT_EQ(r.zv.sound.currentPlayer->SetMusicLevel(7), 0);
-    ASSERT_EQ(r.zv.soundDevice->SetOutputGain(999), 0);
+    ASSERT_EQ(r.zv.m.kit.CurrentPlayer()->SetMusicLevel(7), 0);
+    ASSERT_EQ(r.zv.m.kit.ActiveSoundDevice()->SetOutputGain(999), 0);
     for (int y = 384; y <= 448; ++y) r.t.machine.screen.pixel(c.barX, y) = 3;
     c.op(r.zv);
     EXPECT_EQ(r.zv.sound.musicVolume, c.volume) << c.name;
     EXPECT_EQ(r.zv.sound.amplificationLevel, c.amplification) << c.name;
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), 7) << c.name;
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), 7) << c.name;
     EXPECT_EQ(r.kit().outputGain(), 999) << c.name;
     EXPECT_EQ(r.t.machine.screen.pixel(c.barX, 420), c.row420) << c.name << ": redrawn";
   }
@@ -69,13 +70,14 @@ TEST(Volume, TheBarShowsItsValueRowByRow) {
     std::uint16_t from;
     void (*op)(Zv&);
     int shown;
-  } cases[] = {{62, VolumeUp, 64}, {64, VolumeDown, 62}, {10, VolumeDown, 8}, {8, VolumeUp, 10}};
+  } cases[] = {{62, VolumeUp, 64}, {64, VolumeDown, 62}, {10, VolumeDown, 8},
+               {8, VolumeUp, 10}, {2, VolumeDown, 0},   {3, VolumeDown, 1}};
   for (const auto& c : cases) {
     SoundingReader r;
     r.zv.sound.musicVolume = c.from;
     c.op(r.zv);
     ASSERT_EQ(r.zv.sound.musicVolume, c.shown);
-    EXPECT_EQ(r.zv.sound.currentPlayer->musicLevel(), c.shown);
+    EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), c.shown);
     // Columns clear of the digits and signs.
     for (const int x : {2, 3, 4, 14, 15}) EXPECT_EQ(Rows(r, x), Shown(c.shown, c.shown == 64)) << c.shown << " x " << x;
     // The digits one above the other, tops at 415 and 425, at x 6.

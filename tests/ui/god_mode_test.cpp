@@ -79,7 +79,7 @@ TEST(RestrictedArticles, EscAtTheMusicQuestionBringsBackTheFirstTune) {
   EXPECT_EQ(r.Open("igen\rpudlik\r\x1b\x1b"), -1) << r.t.ConsoleRow(1);
   EXPECT_TRUE(r.zv.state.godMode);
   EXPECT_EQ(r.zv.sound.currentTrack, 1);
-  EXPECT_EQ(r.zv.sound.currentPlayer->kind(), ModulePlayer::Kind::kMod);
+  EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->kind(), ModulePlayer::Kind::kMod);
   EXPECT_EQ(r.zv.sound.musicVolume, 64);
 }
 
@@ -153,7 +153,7 @@ TEST(RestrictedArticles, KeysBRAndMInBothLoops) {
     EXPECT_EQ(p.zv.state.highlightColour, 2);
     EXPECT_EQ(p.zv.state.frameColour, 3);
     EXPECT_EQ(p.zv.sound.musicVolume, 40);
-    EXPECT_EQ(p.zv.sound.currentPlayer->musicLevel(), 40);
+    EXPECT_EQ(p.zv.m.kit.CurrentPlayer()->musicLevel(), 40);
   }
 }
 

@@ -135,7 +135,7 @@ TEST(MainMenu, TheMusicAfterGodModeIsTheReadersTrack) {
     EXPECT_EQ(p.zv.sound.musicVolume, 64) << "faded in again";
     EXPECT_NE(p.zv.sound.currentModule, nullptr);
     EXPECT_EQ(p.zv.sound.currentTrack, c.trackAfter) << c.track << c.answer;
-    EXPECT_EQ(p.zv.sound.currentPlayer->kind(), c.trackAfter == 1 ? ModulePlayer::Kind::kMod : ModulePlayer::Kind::kS3m)
+    EXPECT_EQ(p.zv.m.kit.CurrentPlayer()->kind(), c.trackAfter == 1 ? ModulePlayer::Kind::kMod : ModulePlayer::Kind::kS3m)
         << c.track << c.answer << ": the module playing";
     EXPECT_EQ(pageText, c.pageText) << c.track << c.answer;
   }

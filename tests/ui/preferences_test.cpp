@@ -45,7 +45,7 @@ struct Reader : TestReader {
   std::array<unsigned, 4> Settings() const {
     return {zv.state.normalColour, zv.state.highlightColour, zv.state.frameColour, zv.sound.musicVolume};
   }
-  int Level() const { return zv.sound.currentPlayer->musicLevel(); }
+  int Level() const { return zv.m.kit.CurrentPlayer()->musicLevel(); }
 };
 
 TEST(Preferences, TheStartValuesAreWrittenByteForByteOverAnOlderFile) {
@@ -86,7 +86,7 @@ TEST(Preferences, SavedSettingsComeBack) {
     SavePreferences(r.zv);
     r.zv.state = {};
     r.zv.sound.musicVolume = 50;
-    ASSERT_EQ(r.zv.sound.currentPlayer->SetMusicLevel(50), 0);
+    ASSERT_EQ(r.zv.m.kit.CurrentPlayer()->SetMusicLevel(50), 0);
     LoadPreferences(r.zv);
     EXPECT_EQ(r.Settings(), values);
     EXPECT_EQ(r.Level(), static_cast<int>(values[3]));

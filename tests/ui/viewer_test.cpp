@@ -45,7 +45,7 @@ TEST(ArticleViewer, PagesTwentyLinesAtATime) {
     a.Select(c.item);
     for (const auto k : c.keys) a.t.host.TypeExtended(k);
     a.Run([&] { RunArticleViewer(a.zv); });
-    EXPECT_EQ(a.zv.firstLine, c.firstLine) << c.item;
+    EXPECT_EQ(a.zv.state.firstLine, c.firstLine) << c.item;
     EXPECT_TRUE(a.CounterShows(c.counter)) << c.item << " " << c.counter;
   }
 }

@@ -154,12 +154,6 @@ void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
   if (ReadSome(buffer, where) != buffer.size()) RaiseRunTimeError(DosError::kDiskReadError, where);
 }
 
-std::uint8_t DosFile::ReadByte(CodeSite where) {
-  std::uint8_t b = 0;
-  Read(std::span(&b, 1), where);
-  return b;
-}
-
 std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   std::size_t done = 0;
@@ -181,13 +175,6 @@ void DosFile::Write(std::span<const std::uint8_t> bytes, CodeSite where) {
 void DosFile::Seek(std::int64_t position, CodeSite where) {
   if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
   if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0) RaiseRunTimeError(DosError::kDiskReadError, where);
-}
-
-std::int64_t DosFile::Position(CodeSite where) const {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
-  const off_t p = ::lseek(fd_, 0, SEEK_CUR);
-  if (p < 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
-  return p;
 }
 
 std::int64_t DosFile::Size(CodeSite where) const {

@@ -18,7 +18,10 @@ void HeadlessHost::TypeExtended(std::uint8_t scanCode, Micros at) {
 void HeadlessHost::CloseWindow(Micros at) { script_.push_back({at, Kind::kQuit, {}}); }
 void HeadlessHost::PressBreak(Micros at) { script_.push_back({at, Kind::kBreak, {}}); }
 
-void HeadlessHost::Present(const Screen&, const PortState&) { ++presents_; }
+void HeadlessHost::Present(const Screen& screen, const PortState&) {
+  ++presents_;
+  if (watch_) watch_(screen);
+}
 
 void HeadlessHost::Pump(Keyboard& keys, Micros until) {
   if (clock_.Now() > timeLimit_) throw NoMoreInput{};

@@ -39,6 +39,8 @@ class HeadlessHost final : public Host {
   int beeps() const { return beeps_; }
 
   std::int64_t presents() const { return presents_; }
+  // Shows `watch` the screen at every present: a test sees the frames as a monitor would.
+  void WatchPresents(std::function<void(const Screen&)> watch) { watch_ = std::move(watch); }
 
  private:
   enum class Kind { kBytes, kQuit, kBreak };
@@ -52,6 +54,7 @@ class HeadlessHost final : public Host {
   std::function<bool()> breakWhen_;
   Micros timeLimit_ = 3'600'000'000;
   std::int64_t presents_ = 0;
+  std::function<void(const Screen&)> watch_;
   std::vector<std::string> diagnostics_;
   int beeps_ = 0;
 };
