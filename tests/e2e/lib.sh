@@ -45,7 +45,8 @@ start_program() {
   (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZV_DRAW_SPEED=0 \
     ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe ${program_args:--n} >"$work/out.txt" 2>"$work/err.txt") &
   app=$!
-  wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
+  wait_for 200 xdotool search --name '^Zendavor #1' ||
+    fail "no window appeared ($(kill -0 "$app" 2>/dev/null && echo "still running" || echo "ended")); stderr: $(cat "$work/err.txt")"
   window=$(xdotool search --name '^Zendavor #1' | head -n 1)
 }
 

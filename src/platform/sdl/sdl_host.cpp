@@ -40,6 +40,7 @@ void SetIcon(SDL_Window* window, const RgbaImage* icon) {
 // one that draws nowhere, and the reader would wait for a window that never comes. A driver
 // the user names in SDL_VIDEODRIVER is taken as named (the tests name the invisible ones).
 constexpr std::array<std::string_view, 2> kVisibleDrivers = {"x11", "wayland"};
+constexpr int kVideoAttempts = 5, kVideoRetryMillis = 20;
 constexpr std::string_view kNoDisplay = "no display: set DISPLAY or WAYLAND_DISPLAY, or run it from a desktop";
 
 // A Wayland display is reached through XDG_RUNTIME_DIR, or a socket's whole path; without
@@ -62,7 +63,12 @@ bool StartVideo(std::string& error) {
     if (!driver || std::find(kVisibleDrivers.begin(), kVisibleDrivers.end(), driver) == kVisibleDrivers.end()) continue;
     if (std::string_view(driver) == "wayland" && !WaylandReachable()) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    // An X server that is there resets a new connection now and then (Xvfb about one in six
+    // when they come fast); it takes the next. One that is not there refuses every time.
+    for (int attempt = 0; attempt < kVideoAttempts; ++attempt) {
+      if (attempt > 0) SDL_Delay(kVideoRetryMillis);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
   }
   error = kNoDisplay;
   return false;
