@@ -44,6 +44,6 @@ clean:
 web: build
 	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' scripts/web-build.sh $(BUILD) $(WEB_BUILD)
 
+# The deployable page, build-web/dist/, with its precompressed files.
 web-serve: web
-	@echo "Serving the magazine at http://localhost:$(WEB_PORT)/"
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/web-serve.py $(WEB_BUILD)/dist $(WEB_PORT)

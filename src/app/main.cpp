@@ -1,6 +1,6 @@
 // zedo#1.exe: the magazine in its window. It works in the directory it is started from, as
-// the DOS original did. --help and --version are answered before anything else: no window
-// opens and no file is written.
+// the DOS original did. --help, --version and --export-html are answered before anything
+// else, without a window: the first two write no file, the export only its site.
 
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/site_export.h"
 #include "app/startup.h"
 #include "app/window_icon.h"
 #include "core/resources.h"
@@ -69,19 +70,26 @@ bool SoundOff(std::vector<std::string>& args) {
 }
 
 constexpr std::string_view kHelp =
-    "Usage: zedo#1.exe [--no-sound] [-n]\n"
+    "Usage: zedo#1.exe [--no-sound] [--item N] [-n]\n"
     "       zedo#1.exe --help | --version\n"
+    "       zedo#1.exe --export-html DIR [--code-word WORD]\n"
     "\n"
     "Zendavor #1, a Hungarian disk magazine of 1997, in a window. It works in the directory\n"
     "it is started from, as on DOS: the first start there copies out its resource files and\n"
     "asks for a sound card. The launcher `zendavor' starts it in ~/.local/share/zendavor.\n"
     "\n"
-    "  -n          skip the intro (only as the first of the magazine's arguments; any other\n"
-    "              argument is ignored)\n"
-    "  --no-sound  this run without sound, as with the \"No Sound\" card: no setup is asked\n"
-    "              and ZV.CFG is neither read nor written\n"
-    "  --help      show this help and end\n"
-    "  --version   show the version and end\n"
+    "  -n         skip the intro (only as the first of the magazine's arguments; any other\n"
+    "             argument is ignored)\n"
+    "  --item N   start with item N (1 to 119) under the menu's bar, on its page\n"
+    "  --no-sound this run without sound, as with the \"No Sound\" card: no setup is asked\n"
+    "             and ZV.CFG is neither read nor written\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "  --export-html DIR  write the issue as a static web site into DIR (made when missing;\n"
+    "             an earlier export there is replaced): index.html as the menu, a page for\n"
+    "             every article, the pictures as PNG, file_id.diz and hello!.txt in UTF-8\n"
+    "  --code-word WORD   with --export-html: the restricted articles too, when WORD is\n"
+    "             the issue's code word\n"
     "\n"
     "Files it writes in the current directory:\n"
     "  the 48 resource files  pictures, music, samples, fonts, the graphics driver and two\n"
@@ -130,6 +138,27 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kVersion = "zedo#1.exe (Zendavor #1) " ZV_VERSION "\n";
 
+// zedo#1.exe --export-html DIR [--code-word WORD]
+int ExportHtml(int argc, char** argv) {
+  const bool withWord = argc == 5 && std::string_view(argv[3]) == "--code-word";
+  if (argc != 3 && !withWord) {
+    std::fprintf(stderr, "usage: %s --export-html DIR [--code-word WORD]\n", zv::kProgramFileName.data());
+    return 1;
+  }
+  zv::ResourceDirectory resources;
+  resources.programFilePath = zv::RunningProgramPath().string();
+  resources.entries = zv::IssueResourceDirectory();
+  resources.codeWord = zv::IssueCodeWord();
+  resources.credits = zv::IssueCredits();
+  zv::SiteOptions options{argv[2], withWord ? std::optional<std::string>(argv[4]) : std::nullopt};
+  std::string error;
+  if (const int code = zv::ExportSite(resources, options, error); code != 0) {
+    std::fprintf(stderr, "%s: --export-html: %s\n", zv::kProgramFileName.data(), error.c_str());
+    return code;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +167,15 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (argc > 1 && std::string_view(argv[1]) == "--export-html") return ExportHtml(argc, argv);
+  // Like --help, a bad --item is answered before anything starts.
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string itemError;
+  const int startItem = zv::TakeStartItem(args, itemError);
+  if (!itemError.empty()) {
+    std::fprintf(stderr, "%s: %s\n", zv::kProgramFileName.data(), itemError.c_str());
+    return 2;
+  }
   const bool soundOff = SoundOff(args);
   zv::RealClock clock;
   const char* shots = std::getenv("ZV_SCREENSHOTS");
@@ -158,12 +195,14 @@ int main(int argc, char** argv) {
   machine.SetDrawSpeed(DrawSpeed());
   zv::Zv zv(machine);
   zv.args = std::move(args);
+  zv.startItem = startItem;
   zv.soundOff = soundOff;
   // The whole path: a host path may be longer than DOS's 255 characters and must still name
   // the file the issue is read from.
   zv.resources.programFilePath = zv::RunningProgramPath().string();
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
+  zv.resources.credits = zv::IssueCredits();
 
   const int code = zv::RunProgram(zv);
 

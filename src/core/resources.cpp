@@ -157,6 +157,8 @@ std::int32_t ResourceDirectory::TailSize(int k) const {
   return sum;
 }
 
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv) { return ReadContainer(zv); }
+
 void MeasureProgramFile(Zv& zv) {
   ResourceDirectory& dir = zv.resources;
   // Opened for reading only: a running program's file cannot be opened for writing here.

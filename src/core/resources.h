@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_word.h"
+#include "core/credits.h"
 
 namespace zv {
 
@@ -30,15 +32,18 @@ struct ResourceEntry {
 // The checksum the directory carries for an entry's bytes.
 std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes);
 
-// The directory of the issue this program carries and its code word's hash, written by zvpack.
+// The directory of the issue this program carries, its code word's hash and its credits,
+// written by zvpack.
 std::span<const ResourceEntry> IssueResourceDirectory();
 const CodeWord& IssueCodeWord();
+const Credits& IssueCredits();
 
 struct ResourceDirectory {
   std::string programFilePath;  // as the operating system records the running program
   std::int32_t programFileSize = 0;
   std::span<const ResourceEntry> entries;
   CodeWord codeWord;  // of the restricted articles
+  Credits credits;    // of the closing screen and the help; blank rows when empty
 
   // Entries are numbered from 1.
   std::int32_t EntrySize(int k) const;
@@ -56,6 +61,9 @@ void MeasureProgramFile(Zv& zv);
 // sizes and checksums and the current directory for being writable; either failing is one
 // message on the console and one on the diagnostics, and nothing is written.
 void RunResourcePhase(Zv& zv);
+// The container's bytes out of the program file, every entry checked against its size and
+// checksum first; a program file that does not hold them is the fatal stop the copy makes.
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv);
 // True when some resource file is missing, unopenable, of another size or of other bytes.
 bool CheckResourceFiles(Zv& zv);
 // Copies entry k out of the program file into the file `name`, with its progress on the

@@ -106,6 +106,48 @@ TEST(Lifecycle, StartedByPathFromAnotherDirectoryUnderAnotherName) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row).find("nem tudtam"), std::string::npos) << row;
 }
 
+TEST(Lifecycle, StartItemIsTakenOutOfTheArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    int item;
+    std::vector<std::string> left;
+    bool refused;
+  } cases[] = {
+      {{"-n"}, 0, {"-n"}, false},
+      {{"--item", "12", "-n"}, 12, {"-n"}, false},
+      {{"-n", "--item", "119"}, 119, {"-n"}, false},
+      {{"--item", "1"}, 1, {}, false},
+      {{"--item", "0", "-n"}, 0, {"-n"}, true},
+      {{"--item", "120"}, 0, {}, true},
+      {{"--item", "12x"}, 0, {}, true},
+      {{"--item", "-3"}, 0, {}, true},
+      {{"--item"}, 0, {}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::string error;
+    EXPECT_EQ(TakeStartItem(args, error), c.item) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(args, c.left) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(!error.empty(), c.refused) << ::testing::PrintToString(c.args) << error;
+  }
+}
+
+TEST(Lifecycle, AStartItemOpensTheMenuOnItsPageWithTheBarOnIt) {
+  Reader r;
+  r.InstallFixtureProgram();
+  r.zv.startItem = 47;
+  r.t.host.TypeExtended(scan::kShiftTab, 60'000'000);
+  EXPECT_EQ(RunProgram(r.zv), 0);
+  const ReaderState& s = r.zv.state;
+  EXPECT_EQ(s.currentItem, 47);
+  EXPECT_EQ(s.firstItem, 41);
+  EXPECT_EQ(s.pageNumber, 3);
+  EXPECT_EQ(s.barOffset, 60);
+  ASSERT_FALSE(r.t.host.screenTexts().empty());
+  EXPECT_EQ(r.t.host.screenTexts()[0].heading, "Tartalomjegyzék, 3/6. oldal");
+  EXPECT_EQ(r.t.host.screenTexts()[0].selected, 6);
+}
+
 TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
   for (const bool readOnly : {false, true}) {
     Reader r;

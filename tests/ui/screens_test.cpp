@@ -181,6 +181,27 @@ TEST(Help, ThePageIsTheSameInTheMenuAndTheViewer) {
           << row << "," << col;
 }
 
+TEST(Help, TheReleaseLineIsTheIssuesAndOnlyItChanges) {
+  MainPhase issue;
+  issue.t.host.TypeExtended(scan::kF1);
+  issue.Run([&] { RunMainMenu(issue.zv); });
+  MainPhase other;
+  other.zv.resources.credits.release = "Zendavor #2. 1998. tavasz";
+  other.t.host.TypeExtended(scan::kF1);
+  other.Run([&] { RunMainMenu(other.zv); });
+  const auto a = HelpPage(issue), b = HelpPage(other);
+  const int width = area::kMainWindow.x2 - area::kMainWindow.x1 + 1;
+  int differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    ++differing;
+    const int y = static_cast<int>(i) / width;
+    // Its text stands on y 330, 8 rows high.
+    EXPECT_TRUE(y > 322 && y <= 330) << "a pixel off the release line differs, at y " << y;
+  }
+  EXPECT_GT(differing, 100);
+}
+
 TEST(Help, AnArrowClosesItAndThenActs) {
   MainPhase p;
   p.t.host.TypeExtended(scan::kF1);

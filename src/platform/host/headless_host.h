@@ -42,6 +42,12 @@ class HeadlessHost final : public Host {
   // Shows `watch` the screen at every present: a test sees the frames as a monitor would.
   void WatchPresents(std::function<void(const Screen&)> watch) { watch_ = std::move(watch); }
 
+  // The screen texts told so far, a new one only when it differs from the one before.
+  void ShowScreenText(const ScreenText& text) override {
+    if (screenTexts_.empty() || !(screenTexts_.back() == text)) screenTexts_.push_back(text);
+  }
+  const std::vector<ScreenText>& screenTexts() const { return screenTexts_; }
+
  private:
   enum class Kind { kBytes, kQuit, kBreak };
   struct Event {
@@ -57,6 +63,7 @@ class HeadlessHost final : public Host {
   std::function<void(const Screen&)> watch_;
   std::vector<std::string> diagnostics_;
   int beeps_ = 0;
+  std::vector<ScreenText> screenTexts_;
 };
 
 // Saves the screen as the monitor would show it (blinking things visible).
