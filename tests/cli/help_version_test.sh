@@ -9,8 +9,10 @@ trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$program" --help) || fail "--help ended with $?"
-for want in "Usage: zedo#1.exe [--item N] [-n]" "--item N   start with item N" "-n         skip the intro" "ZV.CFG" "delete it to run the setup again" \
-            "ZV_SET.INI" "cikk-N.zv" 'ZV.$$$' "ZV_DRAW_SPEED" "ZV_SCREENSHOTS" "ZV_SCALE=integer|fit" \
+for want in "Usage: zedo#1.exe [--no-sound] [--item N] [-n]" "--item N   start with item N" "-n         skip the intro" \
+            "--no-sound this run without sound" "ZV.CFG" "delete it to run the setup again" "ZV_SET.INI" "cikk-N.zv" \
+            'ZV.$$$' "ZV_DRAW_SPEED" "ZV_SCREENSHOTS" "ZV_SCALE=auto|integer|fit" "ZV_NOSOUND=1" "ZV_DEBUG=1" \
+            "the colour screen (s)  s again" "the key help (F1)      any key" "a section picture      any key" \
             "Alt+Enter" "Ctrl+F5" "zendavor(6)" "--export-html DIR" "--code-word WORD"; do
   printf '%s' "$out" | grep -qF -- "$want" || fail "--help does not say '$want'"
 done

@@ -117,8 +117,8 @@ void WebHost::Draw(const Screen& screen) {
 
 void WebHost::Present(const Screen& screen, const PortState& ports) {
   lastScreen_ = &screen;
-  if (ports.motorLights() != lights_) {
-    lights_ = ports.motorLights();
+  if (ports.driveLights() != lights_) {
+    lights_ = ports.driveLights();
     zv_show_lights(lights_);
     lastChange_ = clock_.Now();
   }
