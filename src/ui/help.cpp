@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/page_wipe.h"
+#include "content/screen_text.h"
 #include "core/screen_layout.h"
 #include "platform/dos/cp437.h"
 
@@ -56,6 +57,12 @@ constexpr std::array<HelpLine, 34> kHelp = {{
     {350, true, "(C) 1997 Blorvik. Minden jog fenntartva! All rights reserved!"},
 }};
 
+constexpr std::array<std::string_view, kHelp.size()> HelpTexts() {
+  std::array<std::string_view, kHelp.size()> texts{};
+  for (std::size_t i = 0; i < kHelp.size(); ++i) texts[i] = kHelp[i].text;
+  return texts;
+}
+
 }  // namespace
 
 void ShowHelp(Zv& zv) {
@@ -66,6 +73,7 @@ void ShowHelp(Zv& zv) {
     g.setcolor(line.white ? 15 : zv.state.normalColour);
     g.outtextxy(1, line.y, line.release ? zv.resources.credits.release : line.text);
   }
+  TellScreen(zv, "Súgó", HelpTexts());
   zv.m.keys.getch();
   UseArea(g, area::kMainWindow);
   BlankViewport(zv);

@@ -96,11 +96,14 @@ TEST(DriveLights, BlinkTheirPatternUntilAKeyWaits) {
     // The machine's generator has not been seeded: the same one beside it gives the divisors.
     Random divisors;
     std::uint8_t pattern = 0;
+    int litDrives = 0;  // the drives seen lit, one bit each
     for (const auto& [port, value] : writes) {
       EXPECT_EQ(port, 0x3F2);
       EXPECT_EQ(value, pattern | 0xF0);
+      litDrives |= PortState{value}.driveLights();
       pattern = static_cast<std::uint8_t>((pattern + 1) % (divisors.Next(100) + 1));
     }
+    EXPECT_GT(litDrives & (litDrives - 1), 0) << "the light runs from drive to drive";
     EXPECT_EQ(writes.front().second, 0xF0);
     EXPECT_EQ(p.zv.state.driveLightPattern, pattern) << "kept for the next time";
     EXPECT_FALSE(std::filesystem::exists(p.t.dir / "ZV.$$$")) << "never left behind";

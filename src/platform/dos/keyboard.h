@@ -58,7 +58,10 @@ class Keyboard {
   // when the program has not taken its quick exit after kQuitGrace, or at a second close, the
   // run ends. The machine looks at the request in every wait, not only when keys are read.
   void RequestQuit();
-  void CheckQuit();
+  // Acts on the window's requests: Ctrl+Break where checking is on (ProgramExit 255, "^C" on
+  // the console), then the close. The machine calls it in every wait, so that a break ends a
+  // start-up phase that only waits (the logo, the pictures fading) as one that reads keys.
+  void CheckRequests();
   static constexpr Micros kQuitGrace = 1'000'000;
   // Ctrl+Break was pressed.
   void RequestBreak();
@@ -76,7 +79,7 @@ class Keyboard {
   static constexpr Micros kKeyWait = 250'000;
 
  private:
-  void CheckRequests();
+  void CheckQuit();
 
   Pace& pace_;
   Console& console_;

@@ -18,7 +18,7 @@ void Machine::PresentNow() {
   // An unchanged picture costs nothing: the window keeps showing it (and draws it again by
   // itself when it is uncovered or resized). The text screen is shown every time, for its
   // blinking cursor and characters.
-  const int lights = ports.state().motorLights();
+  const int lights = ports.state().shownLights();
   if (screen.mode == DisplayMode::kGraphics && !screen.changed && lights == shownLights_) return;
   screen.changed = false;
   shownLights_ = lights;
@@ -31,7 +31,7 @@ void Machine::Tick() {
   if (now - lastPump_ >= 1000) {
     lastPump_ = now;
     host.Pump(keys, now);
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
@@ -44,7 +44,7 @@ void Machine::Wait(Micros t, bool untilInput) {
     // keeps being shown; with nothing to show, sleep until the wait ends or input comes.
     host.Pump(keys, NothingToShow() ? t : std::min(t, lastPresent_ + kFrame));
     lastPump_ = clock.Now();
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
@@ -57,9 +57,9 @@ void Machine::randomize() {
 }
 
 void Machine::outportb(std::uint16_t port, std::uint8_t value) {
-  const int before = ports.state().motorLights();
+  const int before = ports.state().shownLights();
   ports.outportb(port, value);
-  if (ports.state().motorLights() != before) PresentNow();
+  if (ports.state().shownLights() != before) PresentNow();
 }
 
 void Machine::Drew(std::int64_t pixels) {
