@@ -149,6 +149,8 @@ constexpr std::array<std::int16_t, 2 * SoundMixer::kChunkFrames> kSilence{};
 void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::span<std::uint8_t> out,
                      const AudioFormat& format) {
   const int frames = std::min(static_cast<int>(out.size()) / format.frameBytes(), kChunkFrames);
+  // The player keeps its level within 0-64 (the kit's rule for SetMusicLevel); held there
+  // here too because the paired sums below have room for no more.
   int level = std::clamp(musicLevel, 0, 64);
   if (music.empty()) level = 0;
   const std::int16_t* const frameWords = music.empty() ? kSilence.data() : music.data();
