@@ -62,8 +62,15 @@ SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
       break;
     }
   }
+  if (!player) {
+    CheckSound(zv, kit.SoundFree(header));
+    FatalError(zv, "Unknown module format");
+  }
+  // Counted from the header before anything is loaded: a module of any format with more
+  // channels than the music may use stops the same way.
+  const int headerChannels = player->HeaderChannels(header.bytes());
   CheckSound(zv, kit.SoundFree(header));
-  if (!player) FatalError(zv, "Unknown module format");
+  if (headerChannels > kMostMusicChannels) FatalError(zv, "Too many channels in module");
   SoundModule* module = nullptr;
   CheckSound(zv, player->LoadSong(name, module));
   if (module->channels() > kMostMusicChannels) FatalError(zv, "Too many channels in module");
@@ -128,7 +135,8 @@ void SettleGodModeMusic(Zv& zv) {
     int position = 0, loops = 0;
     CheckSound(zv, kit.CurrentPlayer()->ReadSongPosition(position));
     CheckSound(zv, kit.CurrentPlayer()->ReadSongLoops(loops));
-    if (position == 1 || loops > 0) break;
+    // A closed window's quick exit waits in the buffer: the tune is left to settle by itself.
+    if (position == 1 || loops > 0 || zv.m.keys.quitPending()) break;
     zv.m.Tick();
   }
   CheckSound(zv, kit.CurrentPlayer()->SetMusicLevel(0));

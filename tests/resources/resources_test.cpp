@@ -176,9 +176,11 @@ TEST_F(ResourcesTest, FullDiskStopsTheCopyWithTheRunTimeError) {
   EXPECT_EQ(code, 101);
   // On a line of its own under the copying's lines.
   EXPECT_EQ(t.ConsoleRow(7).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(7);
-  // The file written before stays whole; the one the disk could not hold is not there at all.
-  EXPECT_EQ(ReadFile(t.dir / "zv_alap6.gif"), Fixture().Entry(zv.resources, 1));
-  EXPECT_EQ(FilesHere(), std::set<std::string>{"zv_alap6.gif"});
+  // Nothing is put in place before every entry is written: neither the file written before
+  // nor the one the disk could not hold is there, nor any temporary file.
+  EXPECT_TRUE(FilesHere().empty());
+  ASSERT_EQ(t.host.diagnostics().size(), 1u);
+  EXPECT_NE(t.host.diagnostics()[0].find("cannot write a_mult.gif: "), std::string::npos) << t.host.diagnostics()[0];
 }
 
 TEST_F(ResourcesTest, ProgressLineEndsEveryStepAsTheWholeTextWould) {

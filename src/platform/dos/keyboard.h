@@ -56,6 +56,9 @@ class Keyboard {
   // run ends. The machine looks at the request in every wait, not only when keys are read.
   void RequestQuit();
   void CheckQuit();
+  // The quick exit's Shift+Tab waits in the buffer, not yet taken: a wait that reads no keys
+  // ends early (see Machine::delay), so the program gets to it within the grace.
+  bool quitPending() const { return quitKeysLeft_ > 0; }
   static constexpr Micros kQuitGrace = 1'000'000;
   // Ctrl+Break was pressed.
   void RequestBreak();
@@ -64,7 +67,10 @@ class Keyboard {
   void SetBreakChecking(bool on) { breakChecking_ = on; }
   bool breakChecking() const { return breakChecking_; }
   bool empty() const { return queue_.empty(); }
-  void Clear() { queue_.clear(); }
+  void Clear() {
+    queue_.clear();
+    quitKeysLeft_ = 0;
+  }
 
   static constexpr std::int64_t kPollMicros = 20;
 
@@ -79,6 +85,7 @@ class Keyboard {
   bool quitRequested_ = false;
   bool quitOffered_ = false;  // the quick exit's Shift+Tab was put in the buffer
   Micros quitOfferedAt_ = 0;
+  int quitKeysLeft_ = 0;  // bytes of the offered Shift+Tab still in the buffer
   bool breakChecking_ = true;
   bool breakRequested_ = false;
 };
