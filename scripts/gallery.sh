@@ -113,7 +113,7 @@ settled setup
 kill "$app"
 wait "$app" 2>/dev/null
 app=""
-ZV_E2E_KEEP="$out/author-picture.png" "$root/tests/e2e/second_issue_e2e.sh" "$root" "$build/tools/zvgif/zvgif" \
+ZV_E2E_KEEP="$out/author-picture.png" "$root/tests/e2e/second_issue_e2e.sh" "$root" "$build" "$build/tools/zvgif/zvgif" \
   "$build/tools/gif2png/gif2png" "$xclose" "$probe" >"$work/second.txt" || fail "the second issue: $(cat "$work/second.txt")"
 echo "docs/author-picture.png"
 echo "gallery: written in docs/"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/kit/sound_devices.h"
@@ -230,8 +231,9 @@ bool Ask(SetupScreen& screen, std::string_view title, const std::vector<Offer<T>
   if (!choice) return false;
   if (*choice < offers.size()) {
     value = offers[*choice].value;
-  } else if (const auto text = screen.Input(other->prompt, other->length, other->valid)) {
-    value = static_cast<T>(Parse(*text, other->base));
+  } else if constexpr (std::is_integral_v<T>) {
+    if (const auto text = screen.Input(other->prompt, other->length, other->valid))
+      value = static_cast<T>(Parse(*text, other->base));
   }
   return true;
 }

@@ -1,15 +1,17 @@
 #!/bin/sh
 # What issue/README.md tells an author, done: a copy of issue #1 gets a picture drawn with
 # ImageMagick, converted by zvgif, named in the manifest and placed in an article; the
-# program is built from that folder with -DZV_ISSUE_DIR, and under Xvfb the article shows
-# the picture in its colours. ZV_E2E_KEEP=FILE keeps the screenshot.
+# program is packed from that folder (with this build's tools and libraries: the zv_other_issue
+# target, what a second build directory with -DZV_ISSUE_DIR gives an author), and under Xvfb
+# the article shows the picture in its colours. ZV_E2E_KEEP=FILE keeps the screenshot.
 set -u
-source_dir=$1 zvgif=$2 gif2png=$3 xclose=$4 probe=$5
+source_dir=$1 build=$2 zvgif=$3 gif2png=$4 xclose=$5 probe=$6
 . "$(dirname "$0")/lib.sh"
 im=$(command -v convert-im6.q16 || command -v magick) || fail "ImageMagick is not installed (scripts/install-deps.sh)"
 
 start_xvfb 301 370
-issue=$work/zv2
+issue=$build/other-issue/issue
+rm -rf "$issue" && mkdir -p "$build/other-issue" || fail "cannot make $issue"
 cp -r "$source_dir/issue" "$issue"
 "$im" -size 160x60 gradient:orange-navy -fill yellow -draw "circle 80,60 80,25" "$work/sunset.png" || fail "ImageMagick"
 "$zvgif" "$work/sunset.png" "$issue/art/alkony.gif" >/dev/null || fail "zvgif"
@@ -18,9 +20,8 @@ article=$issue/articles/s01-02-billentyuk.txt
 { head -n 4 "$article"; printf '\302\273alkony.\n\n\n\n\n\n\n'; tail -n +5 "$article"; } >"$work/article.txt"
 mv "$work/article.txt" "$article"
 
-cmake -S "$source_dir" -B "$work/build" -DZV_ISSUE_DIR="$issue" >"$work/build.log" 2>&1 &&
-  cmake --build "$work/build" --target zedo1 -j 4 >>"$work/build.log" 2>&1 || fail "the build: $(tail -n 20 "$work/build.log")"
-program="$work/build/zedo#1.exe"
+cmake --build "$build" --target zv_other_issue >"$work/build.log" 2>&1 || fail "the build: $(tail -n 20 "$work/build.log")"
+program="$build/other-issue/zedo#1.exe"
 start_program '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' SDL_AUDIODRIVER=dummy
 wait_for_menu
 cmp -s "$work/run/alkony.gif" "$issue/art/alkony.gif" || fail "the program did not copy out the new picture"

@@ -110,20 +110,6 @@ int Mask::bottom() const {
   return -1;
 }
 
-int Mask::left() const {
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y)
-      if (at(x, y)) return x;
-  return -1;
-}
-
-int Mask::right() const {
-  for (int x = width - 1; x >= 0; --x)
-    for (int y = 0; y < height; ++y)
-      if (at(x, y)) return x;
-  return -1;
-}
-
 Canvas::Canvas(const std::filesystem::path& directory) : machine_(clock_, host_, directory) {
   machine_.screen.mode = DisplayMode::kGraphics;
 }

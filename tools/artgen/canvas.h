@@ -53,8 +53,6 @@ struct Mask {
   Mask Edge() const;  // pixels of the shape that touch a pixel outside it
   int top() const;    // first and last rows that hold a pixel (-1 when empty)
   int bottom() const;
-  int left() const;
-  int right() const;
 };
 
 struct Point {

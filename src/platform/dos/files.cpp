@@ -225,12 +225,6 @@ void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
   if (ReadSome(buffer, where) != buffer.size()) Fail(DosError::kDiskReadError, "read", 0, where);
 }
 
-std::uint8_t DosFile::ReadByte(CodeSite where) {
-  std::uint8_t b = 0;
-  Read(std::span(&b, 1), where);
-  return b;
-}
-
 std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, CodeSite where) {
   if (fd_ < 0) Fail(DosError::kFileNotOpen, "write", 0, where);
   std::size_t done = 0;
@@ -254,13 +248,6 @@ void DosFile::Seek(std::int64_t position, CodeSite where) {
   if (fd_ < 0) Fail(DosError::kFileNotOpen, "seek in", 0, where);
   if (position < 0) Fail(DosError::kDiskReadError, "seek in", EINVAL, where);
   if (::lseek(fd_, position, SEEK_SET) < 0) Fail(DosError::kDiskReadError, "seek in", errno, where);
-}
-
-std::int64_t DosFile::Position(CodeSite where) const {
-  if (fd_ < 0) Fail(DosError::kFileNotOpen, "find the position in", 0, where);
-  const off_t p = ::lseek(fd_, 0, SEEK_CUR);
-  if (p < 0) Fail(DosErrorFromErrno(errno), "find the position in", errno, where);
-  return p;
 }
 
 std::int64_t DosFile::Size(CodeSite where) const {

@@ -47,14 +47,12 @@ class DosFile {
   std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
   void Read(std::span<std::uint8_t> buffer, CodeSite where = {});
-  std::uint8_t ReadByte(CodeSite where = {});
   // Writes the bytes and returns how many were written; a disk that fills up writes fewer.
   std::size_t WriteSome(std::span<const std::uint8_t> bytes,
                         CodeSite where = {});
   // Writes all bytes; a short write is run-time error 101.
   void Write(std::span<const std::uint8_t> bytes, CodeSite where = {});
   void Seek(std::int64_t position, CodeSite where = {});
-  std::int64_t Position(CodeSite where = {}) const;
   std::int64_t Size(CodeSite where = {}) const;
   void Close(CodeSite where = {});
 

@@ -29,6 +29,7 @@ inline constexpr int kAccessDenied = 25;
 inline constexpr int kTooManyFiles = 27;
 inline constexpr int kDiskFull = 28;
 inline constexpr int kEndOfFile = 29;
+inline constexpr int kInvalidPath = 30;
 inline constexpr int kCannotWrite = 31;
 }  // namespace sound_code
 

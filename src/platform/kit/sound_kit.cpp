@@ -20,7 +20,7 @@ int OpenCode(int dosError) {
     case DosError::kFileNotFound:
       return sound_code::kNoSuchFile;
     case DosError::kPathNotFound:
-      return 30;  // "Invalid path"
+      return sound_code::kInvalidPath;
     case DosError::kTooManyOpenFiles:
       return sound_code::kTooManyFiles;
     case DosError::kAccessDenied:
@@ -427,7 +427,6 @@ int SoundKit::samplesInUse() const {
   return mixer_.samplesInUse();
 }
 
-unsigned SoundKit::bufferFrames() const { return output_ ? output_->bufferFrames() : 0; }
 
 int SoundKit::CheckChannel(const SoundDevice& device, int channel) const {
   if (active_ != &device || openChannels_ == 0) return sound_code::kChannelsNotOpen;

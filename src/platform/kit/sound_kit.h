@@ -169,8 +169,6 @@ class SoundKit {
   // The card the active device runs, with its resources.
   const DetectedCard& activeCard() const { return activeCard_; }
   const AudioFormat& format() const { return format_; }
-  // The active output's buffer, the latency of what the program starts.
-  unsigned bufferFrames() const;
   // What the mixer holds, for those who watch the kit: the output gain, whether a channel's
   // sample plays, how many samples are loaded.
   std::uint16_t outputGain() const;
