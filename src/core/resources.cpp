@@ -277,12 +277,15 @@ void RunResourcePhase(Zv& zv) {
     ProgramFileDamaged(zv, EntryMismatch(dir, *damaged));
   }
   for (Copy& copy : copies) {
+    // A signal now still ends the phase: what is put in place is whole, the rest goes.
+    zv.m.CheckStopSignal();
     std::string why;
     const ResourceEntry& e = dir.entries[copy.entry - 1];
     if (const int error = copy.file.TryRename(&why); error != 0 && !ResourceFileMatches(zv, e, nullptr))
       RaiseRunTimeError(static_cast<DosError>(error), why);
   }
   zv.m.console.textcolor(15);
+  zv.m.CheckStopSignal();
 }
 
 }  // namespace zv
