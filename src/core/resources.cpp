@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/exits.h"
@@ -81,24 +83,64 @@ DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   return program;
 }
 
-// The container's bytes out of the program file in one read; whether they match their
-// checksums is found as they are written.
-std::vector<std::uint8_t> ReadContainer(Zv& zv) {
+// The container's bytes out of the program file in one read, into memory that is not first
+// filled with zeros (it may be megabytes); whether they match their checksums is found while
+// they are written.
+struct Container {
+  std::unique_ptr<std::uint8_t[]> storage;
+  std::span<const std::uint8_t> bytes;
+};
+
+Container ReadContainer(Zv& zv) {
   const ResourceDirectory& dir = zv.resources;
   DosFile program = OpenProgramFile(zv);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(dir.TailSize(0)));
+  const auto size = static_cast<std::size_t>(dir.TailSize(0));
+  Container c{std::make_unique_for_overwrite<std::uint8_t[]>(size), {}};
+  const std::span<std::uint8_t> into(c.storage.get(), size);
   program.Seek(dir.EntryOffset(1));
-  if (program.ReadSome(bytes) != bytes.size() || program.Size() != dir.programFileSize)
+  if (program.ReadSome(into) != size || program.Size() != dir.programFileSize)
     ProgramFileDamaged(zv, "it changed while it was being read");
   program.Close();
-  return bytes;
+  c.bytes = into;
+  return c;
 }
 
-// An entry on its way out: written under the temporary name, its checksum as written.
+// The checksums of every entry, taken on a thread of their own while the main one writes the
+// files: the copy goes at the disk's pace, not at the disk's plus the checksums'.
+class Checksums {
+ public:
+  Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
+      : sums_(entries.size()), thread_([this, container, entries] {
+          std::size_t at = 0;
+          for (std::size_t k = 0; k < entries.size(); ++k) {
+            sums_[k] = EntryChecksum(container.subspan(at, static_cast<std::size_t>(entries[k].size)));
+            at += static_cast<std::size_t>(entries[k].size);
+          }
+        }) {}
+  ~Checksums() { Join(); }
+  Checksums(const Checksums&) = delete;
+  Checksums& operator=(const Checksums&) = delete;
+
+  // The first entry, numbered from 1, whose bytes do not match the directory's checksum.
+  std::optional<int> FirstMismatch(std::span<const ResourceEntry> entries) {
+    Join();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      if (sums_[k] != entries[k].crc) return static_cast<int>(k + 1);
+    return std::nullopt;
+  }
+
+ private:
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<std::uint32_t> sums_;
+  std::thread thread_;
+};
+
+// An entry on its way out: written under the temporary name.
 struct Copy {
   int entry = 0;
   NewFile file;
-  std::uint32_t crc = 0;
 };
 
 // The entry's bytes written into a temporary file for `name`, with the progress on the
@@ -112,9 +154,8 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
   console.gotoxy(44, 5);
   console.Write(name);
 
-  Copy copy{k, zv.m.files.Replace(name, {}, names), 0};
+  Copy copy{k, zv.m.files.Replace(name, {}, names)};
   ProgressLine progress(console);
-  uLong crc = crc32(0L, Z_NULL, 0);
   const auto size = static_cast<std::int64_t>(entry.size());
   // The count shown while the chunk is on its way: whole blocks, as the copy goes.
   Micros shownAt = zv.m.Now();
@@ -127,7 +168,6 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
   for (std::int64_t at = 0; at < size;) {
     const std::int64_t chunk = std::min<std::int64_t>(static_cast<std::int64_t>(kWriteChunk), size - at);
     const auto bytes = entry.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(chunk));
-    crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
     at += chunk;
     if (at == size) {
       showFinal();
@@ -138,7 +178,6 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
     // A write that falls short means the disk is full: run-time error 101, the file unmade.
     copy.file.file().Write(bytes);
   }
-  copy.crc = static_cast<std::uint32_t>(crc);
   std::string why;
   if (const int error = copy.file.TryFinish(false, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
   return copy;
@@ -250,25 +289,21 @@ void RunResourcePhase(Zv& zv) {
     RefuseToCopy(zv, "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki."_cp,
                  "cannot write in the current directory (" + std::filesystem::absolute(zv.m.files.directory()).string() +
                      "); start the magazine in a directory of your own");
-  const std::vector<std::uint8_t> container = ReadContainer(zv);
+  const Container container = ReadContainer(zv);
+  Checksums checksums(container.bytes, dir.entries);
   zv.m.console.clrscr();
   zv.m.console.textcolor(9);
   std::vector<Copy> copies;
   copies.reserve(dir.entries.size());
-  std::optional<int> damaged;
   std::size_t at = 0;
   for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
     zv.m.CheckStopSignal();
     const ResourceEntry& e = dir.entries[k - 1];
-    const auto entry = std::span(container).subspan(at, static_cast<std::size_t>(e.size));
+    const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(e.size));
     at += entry.size();
-    if (e.name.empty()) {
-      if (!damaged && EntryChecksum(entry) != e.crc) damaged = k;
-      continue;
-    }
-    copies.push_back(CopyOut(zv, k, e.name, entry, &names));
-    if (!damaged && copies.back().crc != e.crc) damaged = k;
+    if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
   }
+  const std::optional<int> damaged = checksums.FirstMismatch(dir.entries);
   if (damaged) {
     // Nothing under a resource's name: the temporary files go, and the console shows only why.
     copies.clear();

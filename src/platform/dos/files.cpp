@@ -1,6 +1,7 @@
 #include "platform/dos/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,12 +58,22 @@ std::string DirectoryName(const std::filesystem::path& dir) {
   return dir.empty() || dir == "." ? "the current directory" : "the directory " + dir.string();
 }
 
+// The process's umask, read once (setting it back at once): every file is made with 0666 and
+// comes out with what the umask leaves.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
 // A file this program makes is the reader's to change again, whatever the umask: a copy that
 // came out read-only would be refused by every later start.
 void KeepOwnerWritable(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && (st.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR))
-    ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  const mode_t made = 0666 & ~ProcessUmask();
+  if ((made & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) ::fchmod(fd, made | S_IRUSR | S_IWUSR);
 }
 
 // A descriptor closed unless handed on.
@@ -294,6 +305,7 @@ DirectoryNames Files::ReadNames() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec))
     names.names_.push_back(entry.path().filename().string());
+  names.writeBit_ = HasWriteBit(directory_);
   return names;
 }
 
@@ -389,8 +401,12 @@ void Files::RemoveStaleTemporaries() const {
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+  // Asked of the system once per process; a child of fork asks again.
+  static std::string number;
+  static const bool forgetOnFork = [] { return ::pthread_atfork(nullptr, nullptr, [] { number.clear(); }) == 0; }();
+  if (number.empty() || !forgetOnFork) number = std::to_string(::getpid());
   auto temp = target;
-  temp += "." + std::to_string(::getpid()) + std::string(kTempSuffix);
+  temp += "." + number + std::string(kTempSuffix);
   return temp;
 }
 
@@ -417,8 +433,12 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   // What stands under the name now, looked at and not followed: a symbolic link is replaced
   // itself, anything else that is no regular file stays and the write is refused.
   const std::string shown = target->filename().string();
+  // A name the directory did not hold when its names were read is not looked at again: should
+  // another run put a file there meanwhile, the rename replaces it whole.
+  const bool listed = !names || names->Find(target->filename().string());
   struct stat st {};
-  if (::lstat(target->c_str(), &st) == 0) {
+  const int looked = !listed ? ENOENT : ::lstat(target->c_str(), &st) == 0 ? 0 : errno;
+  if (looked == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       Say(why, *target, KindOf(st.st_mode));
       return kAccessDenied;
@@ -427,11 +447,12 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
       Explain(why, "cannot replace " + shown + ": it is read-only (it has no write permission bit)");
       return kAccessDenied;
     }
-  } else if (errno != ENOENT) {
-    Explain(why, "cannot look at " + shown + ": " + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+  } else if (looked != ENOENT) {
+    Explain(why, "cannot look at " + shown + ": " + Reason(looked));
+    return static_cast<int>(DosErrorFromErrno(looked));
   }
-  if (!HasWriteBit(directory_)) {
+  // A run of replacements with the names read once looks at the directory's bit once too.
+  if (!(names ? names->writeBit_ : HasWriteBit(directory_))) {
     Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) +
                      ": it is read-only (it has no write permission bit)");
     return kAccessDenied;

@@ -93,6 +93,7 @@ class DirectoryNames {
  private:
   friend class Files;
   std::vector<std::string> names_;
+  bool writeBit_ = false;  // the directory's write permission bit when the names were read
 };
 
 // A file being replaced: written under a temporary name beside it and put in place whole by
