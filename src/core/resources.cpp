@@ -75,6 +75,14 @@ std::string EntryMismatch(const ResourceDirectory& dir, int k) {
          (k == 2 ? " (it holds the catalogue)" : k == 3 ? " (it holds the article store)" : "");
 }
 
+// The directory's whole name when the system can give it (a name longer than it hands out
+// is shown as it was given).
+std::string ShownDirectory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto whole = std::filesystem::absolute(dir, ec);
+  return ec ? dir.string() : whole.string();
+}
+
 DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   DosFile program;
   std::string why;
@@ -287,7 +295,7 @@ void RunResourcePhase(Zv& zv) {
   }
   if (!zv.m.files.DirectoryWritable())
     RefuseToCopy(zv, "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki."_cp,
-                 "cannot write in the current directory (" + std::filesystem::absolute(zv.m.files.directory()).string() +
+                 "cannot write in the current directory (" + ShownDirectory(zv.m.files.directory()) +
                      "); start the magazine in a directory of your own");
   const Container container = ReadContainer(zv);
   Checksums checksums(container.bytes, dir.entries);
