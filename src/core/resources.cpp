@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -118,13 +119,21 @@ Container ReadContainer(Zv& zv) {
 class Checksums {
  public:
   Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
-      : sums_(entries.size()), thread_([this, container, entries] {
-          std::size_t at = 0;
-          for (std::size_t k = 0; k < entries.size(); ++k) {
-            sums_[k] = EntryChecksum(container.subspan(at, static_cast<std::size_t>(entries[k].size)));
-            at += static_cast<std::size_t>(entries[k].size);
-          }
-        }) {}
+      : sums_(entries.size()) {
+    const auto work = [this, container, entries] {
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        sums_[k] = EntryChecksum(container.subspan(at, static_cast<std::size_t>(entries[k].size)));
+        at += static_cast<std::size_t>(entries[k].size);
+      }
+    };
+    // Where no thread can be started (a browser's build without threads), they are taken here.
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
   ~Checksums() { Join(); }
   Checksums(const Checksums&) = delete;
   Checksums& operator=(const Checksums&) = delete;

@@ -403,7 +403,11 @@ void Files::RemoveStaleTemporaries() const {
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
   // Asked of the system once per process; a child of fork asks again.
   static std::string number;
+#ifdef __EMSCRIPTEN__
+  constexpr bool forgetOnFork = true;  // no fork in a browser
+#else
   static const bool forgetOnFork = [] { return ::pthread_atfork(nullptr, nullptr, [] { number.clear(); }) == 0; }();
+#endif
   if (number.empty() || !forgetOnFork) number = std::to_string(::getpid());
   auto temp = target;
   temp += "." + number + std::string(kTempSuffix);
