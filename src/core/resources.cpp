@@ -92,9 +92,9 @@ DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   return program;
 }
 
-// The container's bytes out of the program file in one read, into memory that is not first
-// filled with zeros (it may be megabytes); whether they match their checksums is found while
-// they are written.
+// The container's bytes out of the program file in one read, into memory not filled with
+// zeros first where the library can give such (it may be megabytes); whether they match their
+// checksums is found while they are written.
 struct Container {
   std::unique_ptr<std::uint8_t[]> storage;
   std::span<const std::uint8_t> bytes;
@@ -104,7 +104,11 @@ Container ReadContainer(Zv& zv) {
   const ResourceDirectory& dir = zv.resources;
   DosFile program = OpenProgramFile(zv);
   const auto size = static_cast<std::size_t>(dir.TailSize(0));
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
   Container c{std::make_unique_for_overwrite<std::uint8_t[]>(size), {}};
+#else
+  Container c{std::make_unique<std::uint8_t[]>(size), {}};
+#endif
   const std::span<std::uint8_t> into(c.storage.get(), size);
   program.Seek(dir.EntryOffset(1));
   if (program.ReadSome(into) != size || program.Size() != dir.programFileSize)
@@ -313,14 +317,22 @@ void RunResourcePhase(Zv& zv) {
   std::vector<Copy> copies;
   copies.reserve(dir.entries.size());
   std::size_t at = 0;
-  for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
-    zv.m.CheckStopSignal();
-    const ResourceEntry& e = dir.entries[k - 1];
-    const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(e.size));
-    at += entry.size();
-    if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
+  std::optional<int> damaged;
+  try {
+    for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
+      zv.m.CheckStopSignal();
+      const ResourceEntry& e = dir.entries[k - 1];
+      const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(e.size));
+      at += entry.size();
+      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
+    }
+    damaged = checksums.FirstMismatch(dir.entries);
+  } catch (const RunTimeError&) {
+    // A file that could not be written, from a program file that is damaged too: the damage is
+    // what the reader is told of, as when it is found before anything is written.
+    damaged = checksums.FirstMismatch(dir.entries);
+    if (!damaged) throw;
   }
-  const std::optional<int> damaged = checksums.FirstMismatch(dir.entries);
   if (damaged) {
     // Nothing under a resource's name: the temporary files go, and the console shows only why.
     copies.clear();
