@@ -6,6 +6,10 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
+# make's "Entering/Leaving directory" lines of the builds below (cmake's own makefiles among
+# them) tell a reader nothing; errors and the build's progress stay.
+MAKEFLAGS += --no-print-directory
+
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
@@ -15,20 +19,20 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) --log-level=NOTICE $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 
 # run/ is the reader's own directory: made on first use, so the first start is a first run.
 run: build
-	mkdir -p run
-	ln -sf '$(abspath $(BUILD))/zedo#1.exe' 'run/zedo#1.exe'
-	cd run && './zedo#1.exe' $(ARGS)
+	@mkdir -p run
+	@ln -sf '$(abspath $(BUILD))/zedo#1.exe' 'run/zedo#1.exe'
+	@cd run && './zedo#1.exe' $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS)
 
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	@cd $(BUILD) && ctest --output-on-failure --progress -j $(JOBS) -L unit
 
 install: build
 	cmake --install $(BUILD) --prefix '$(PREFIX)'
@@ -40,6 +44,6 @@ clean:
 web: build
 	JOBS=$(JOBS) CMAKE_FLAGS='$(CMAKE_FLAGS)' scripts/web-build.sh $(BUILD) $(WEB_BUILD)
 
+# The deployable page, build-web/dist/, with its precompressed files.
 web-serve: web
-	@echo "Serving the magazine at http://localhost:$(WEB_PORT)/"
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/web-serve.py $(WEB_BUILD)/dist $(WEB_PORT)

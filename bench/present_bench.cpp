@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,6 +36,9 @@ template <typename Change>
 void Present(benchmark::State& state, Scaling scaling, int width, int height, Screen screen, Change change) {
   RealClock clock;
   std::string error;
+  // Without a display the window is SDL's offscreen one, named here as the program itself
+  // would never choose it: the pixels are drawn all the same.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   WindowSettings window{"present_bench", "present_bench", "present_bench"};
   window.scaling = scaling;
   auto host = SdlHost::Create(clock, std::move(window), error);

@@ -2,7 +2,7 @@
 # Writes the gallery of docs/ from the real program: the loading screen, the main menu, an
 # article with its picture, a section picture and the sound setup of a first run, each a
 # Ctrl+F5 screenshot of zedo#1.exe under an Xvfb of its own; the window itself fitted to
-# 1300x800 with ZV_SCALE=fit; and the picture an author adds
+# 1300x800, where the default scaling fits it sharply; and the picture an author adds
 # in issue/README.md, in its article (the e2e test of a second issue, which builds one).
 #
 #   scripts/gallery.sh [BUILD-DIR]     (default: build; run `make build` first)
@@ -88,9 +88,10 @@ settled section
 rm -f "$out/menu-again.png"
 close_window
 
-# The window itself with ZV_SCALE=fit, dragged to 1300x800: the menu fills its height, sharp.
+# The window itself dragged to 1300x800: 1x would leave most of it black, so the menu fills
+# its height, sharp.
 rm -f "$work/shots"/*
-start_program "$later_run" SDL_AUDIODRIVER=dummy ZV_SCALE=fit
+start_program "$later_run" SDL_AUDIODRIVER=dummy
 wait_for_menu
 xdotool windowmove "$window" 0 0 windowsize "$window" 1300 800
 wait_for 50 sh -c "xdotool getwindowgeometry '$window' | grep -q 'Geometry: 1300x800'" || fail "the window was not resized"

@@ -6,7 +6,7 @@ packages="cmake g++ make pkg-config clang
 libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libgif-dev libstb-dev libx11-dev libsodium-dev
 googletest libgtest-dev libbenchmark-dev
 console-setup-linux hershey-fonts-data
-xvfb xdotool x11-utils sox imagemagick"
+xvfb xdotool x11-utils sox imagemagick tidy python3"
 
 missing=""
 for p in $packages; do

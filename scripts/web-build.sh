@@ -1,6 +1,7 @@
 #!/bin/sh
-# The web build: the magazine for a web page in build-web/ (index.html, page.js, zv.js, zv.wasm
-# and the program file zedo#1.exe, which is zv.wasm carrying the issue's container), with
+# The web build: the magazine for a web page in build-web/ (the page's files, zv.js, zv.wasm
+# and the program file zedo#1.exe, which is zv.wasm carrying the issue's container; dist/ holds
+# only what a server needs, each file also compressed), with
 # Debian's emscripten. The native build ($BUILD, made first by `make web`) gives the generated
 # font tables, the resource directory and the container.
 #   scripts/web-build.sh <native build directory> <web build directory>
@@ -28,4 +29,4 @@ emcmake cmake -S . -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DZV_HOST_BUILD="$
   -DZV_WEB_DEPS="$web_build/deps/prefix" ${CMAKE_FLAGS:-} >"$web_build/configure.log" ||
   { cat "$web_build/configure.log"; exit 1; }
 cmake --build "$web_build" -j "${JOBS:-4}"
-echo "The page: $web_build/index.html (make web-serve serves it)"
+echo "The page: $web_build/dist/ (make web-serve serves it)"

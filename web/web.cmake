@@ -50,20 +50,41 @@ set_target_properties(zv_page PROPERTIES OUTPUT_NAME zv SUFFIX .js)
 # Asyncify: the program's waits (emscripten_sleep in the host's Pump) return to the browser
 # and come back where they were, so the magazine's loops run as written.
 target_link_options(zv_page PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_IMPORTS=zv_yield,zv_sleep -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,callMain,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_zv_music_problem
   -sENVIRONMENT=web -sEXIT_RUNTIME=0)
 
+# The page's own files: everything in web/ but this file and the service worker, which the
+# build writes (scripts/web-offline.py) with the page's files and their version in it.
+file(GLOB zv_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER zv_page_files EXCLUDE REGEX "\\.cmake$|/sw\\.js$")
+set(zv_page_names ${zv_page_files})
+list(TRANSFORM zv_page_names REPLACE ".*/" "")
+set(zv_service_worker ${PROJECT_SOURCE_DIR}/web/sw.js)
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
 set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
+set(zv_favicon ${ZV_HOST_BUILD}/icon/64/zendavor.png)
+# The installed page's icons (web/manifest.webmanifest): the favicon and this.
+set(zv_icon_128 ${ZV_HOST_BUILD}/icon/128/zendavor.png)
+# build-web/ holds the page beside the build; build-web/dist/ the page alone, each file also
+# compressed, to be put on a server (make web-serve serves it).
 add_custom_command(OUTPUT ${zv_web_stamp}
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py ${CMAKE_BINARY_DIR}/zv.wasm ${zv_host_container}
           "${zv_web_program}"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-          ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_page_files} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_favicon} ${CMAKE_BINARY_DIR}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_icon_128} ${CMAKE_BINARY_DIR}/icon-128.png
+  # The service worker after everything it keeps: its version is a hash of them.
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${zv_service_worker} ${CMAKE_BINARY_DIR}
+          ${zv_page_names} favicon.png icon-128.png zv.js "zedo#1.exe"
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${CMAKE_BINARY_DIR}/dist ${zv_favicon}
+          ${zv_page_files} ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/icon-128.png
+          ${CMAKE_BINARY_DIR}/zv.js "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
-  DEPENDS zv_page ${zv_host_container} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
-          ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-  COMMENT "The program file for the page: zedo#1.exe")
+  DEPENDS zv_page ${zv_host_container} ${zv_favicon} ${zv_icon_128} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
+          ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${zv_service_worker}
+          ${zv_page_files}
+  COMMENT "The program file for the page (zedo#1.exe), its service worker and the page to deploy (dist/)")
 add_custom_target(zv_web_page ALL DEPENDS ${zv_web_stamp})

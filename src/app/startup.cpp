@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "content/catalogue.h"
@@ -27,9 +29,33 @@ constexpr std::array<std::string_view, 16> kSectionPictures = {
     "",        "a_mult",   "jatek",   "mr_x",    "inpho",    "war_had", "ubul",  "tp-hiba",
     "verskot", "villam",   "hirdet",  "joestet", "homokora", "olvasok", "opti",  "porsica"};
 
+// The menu as if the reader had walked the bar down to the item: its page, the bar on it.
+void SelectStartItem(ReaderState& s, int item) {
+  s.currentItem = static_cast<std::uint16_t>(item);
+  s.firstItem = static_cast<std::uint16_t>((item - 1) / 20 * 20 + 1);
+  s.pageNumber = static_cast<std::uint8_t>((item - 1) / 20 + 1);
+  s.barOffset = static_cast<std::int16_t>(10 * (item - s.firstItem));
+}
+
 }  // namespace
 
 bool IntroSkipped(const Zv& zv) { return !zv.args.empty() && zv.args[0] == "-n"; }
+
+int TakeStartItem(std::vector<std::string>& args, std::string& error) {
+  const auto option = std::find(args.begin(), args.end(), std::string_view("--item"));
+  if (option == args.end()) return 0;
+  const bool hasValue = option + 1 != args.end();
+  const std::string value = hasValue ? option[1] : "";
+  args.erase(option, hasValue ? option + 2 : option + 1);
+  int item = 0;
+  const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), item);
+  if (fault != std::errc() || end != value.data() + value.size() || item < 1 || item > Catalogue::kEntries) {
+    error = "--item wants an item number from 1 to " + std::to_string(Catalogue::kEntries) +
+            (hasValue ? ", not \"" + value + "\"" : "");
+    return 0;
+  }
+  return item;
+}
 
 void FillSectionPictures(Zv& zv) {
   for (std::size_t slot = 1; slot < kSectionPictures.size(); ++slot)
@@ -65,6 +91,7 @@ void StartUpToMenu(Zv& zv) {
   // Ctrl+Break no longer ends the program: the reader leaves through the menu.
   m.keys.SetBreakChecking(false);
   zv.state = ReaderState{};
+  if (zv.startItem >= 1 && zv.startItem <= Catalogue::kEntries) SelectStartItem(zv.state, zv.startItem);
   zv.sound.currentTrack = 1;
   // The saved colours replace the start values; the volume is applied again.
   if (FileExists(zv, kPreferencesFile)) LoadPreferences(zv);

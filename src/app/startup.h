@@ -1,6 +1,9 @@
 #pragma once
 // The program's spine: the start-up sequence through the main menu and the normal way out.
 
+#include <string>
+#include <vector>
+
 #include "core/zv.h"
 
 namespace zv {
@@ -15,6 +18,10 @@ void StartUpToMenu(Zv& zv);
 
 // The first argument "-n", exactly, skips the intro.
 bool IntroSkipped(const Zv& zv);
+
+// Takes the front ends' "--item N" (1 to 119) out of the arguments, so the magazine never sees
+// it, and returns N; 0 without it, and 0 with `error` saying why when N is no item number.
+int TakeStartItem(std::vector<std::string>& args, std::string& error);
 
 // The picture names of the section-picture table.
 void FillSectionPictures(Zv& zv);

@@ -77,8 +77,11 @@ void ExportArticle(Zv& zv) {
   LoadArticle(zv);
   const std::string text = ExportText(zv, item);
   // All at once through a temporary file: a write that fails leaves the older copy whole.
-  zv.m.files.ReplaceWhole("cikk-" + std::to_string(item) + ".zv",
-                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  const std::string name = "cikk-" + std::to_string(item) + ".zv";
+  zv.m.files.ReplaceWhole(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  // The magazine's only sign of it is the icon's moment: the terminal says where it went.
+  zv.m.Diagnose(std::string(kProgramFileName) + ": article " + std::to_string(item) + " saved as " +
+                zv.m.files.ShownPath(name));
 
   UseArea(g, area::kWholeScreen);
   g.putimage(icon::kExport.x1, icon::kExport.y1, icon);

@@ -22,6 +22,9 @@ int RunGuarded(Zv& zv, const std::function<int()>& body) {
   try {
     return body();
   } catch (const ProgramExit& e) {
+    // The stops of the program's own have closed the sound already; Ctrl+Break may come while
+    // it plays (the loading screen).
+    CloseSoundSystem(zv);
     return e.code;
   } catch (const RunTimeError& e) {
     CloseSoundSystem(zv);

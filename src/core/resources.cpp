@@ -175,6 +175,8 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
   console.gotoxy(44, 5);
   console.Write(name);
 
+  // The copying never waits: the keys and the signals are looked at once a file.
+  zv.m.PumpNow();
   Copy copy{k, zv.m.files.Replace(name, {}, names)};
   ProgressLine progress(console);
   const auto size = static_cast<std::int64_t>(entry.size());
@@ -270,6 +272,18 @@ std::int64_t ResourceDirectory::TailSize(int k) const {
   std::int64_t sum = 0;
   for (int i = std::max(k + 1, 1); i <= static_cast<int>(entries.size()); ++i) sum += entries[i - 1].size;
   return sum;
+}
+
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv) {
+  const ResourceDirectory& dir = zv.resources;
+  const Container container = ReadContainer(zv);
+  std::size_t at = 0;
+  for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
+    const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(dir.entries[k - 1].size));
+    if (EntryChecksum(entry) != dir.entries[k - 1].crc) ProgramFileDamaged(zv, EntryMismatch(dir, k));
+    at += entry.size();
+  }
+  return {container.bytes.begin(), container.bytes.end()};
 }
 
 void MeasureProgramFile(Zv& zv) {

@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_word.h"
+#include "core/credits.h"
 
 namespace zv {
 
@@ -30,9 +32,11 @@ struct ResourceEntry {
 // The checksum the directory carries for an entry's bytes.
 std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes);
 
-// The directory of the issue this program carries and its code word's hash, written by zvpack.
+// The directory of the issue this program carries, its code word's hash and its credits,
+// written by zvpack.
 std::span<const ResourceEntry> IssueResourceDirectory();
 const CodeWord& IssueCodeWord();
+const Credits& IssueCredits();
 
 struct ResourceDirectory {
   std::string programFilePath;  // how the program file is opened
@@ -42,6 +46,7 @@ struct ResourceDirectory {
   std::int64_t programFileSize = 0;
   std::span<const ResourceEntry> entries;
   CodeWord codeWord;  // of the restricted articles
+  Credits credits;    // of the closing screen and the help; blank rows when empty
 
   // Entries are numbered from 1.
   std::int32_t EntrySize(int k) const;
@@ -63,6 +68,9 @@ void MeasureProgramFile(Zv& zv);
 // needs copying, the catalogue's and the article store's bytes in the program file are
 // checked, and a damaged one named on the diagnostics; the run goes on.
 void RunResourcePhase(Zv& zv);
+// The container's bytes out of the program file, every entry checked against its size and
+// checksum first; a program file that does not hold them is the fatal stop the copy makes.
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv);
 // True when some resource file is missing, unopenable, of another size or of other bytes.
 bool CheckResourceFiles(Zv& zv);
 // Copies entry k out of the program file into the file `name`, with its progress on the

@@ -86,7 +86,13 @@ struct Zv {
   explicit Zv(Machine& machine) : m(machine) {}
 
   Machine& m;
-  std::vector<std::string> args;  // the command line after the program name
+  std::vector<std::string> args;  // the command line after the program name, host options taken out
+  // The front end's choice of the item under the bar when the menu first shows (a link to an
+  // article); 0 is the magazine's own start, the first item.
+  int startItem = 0;
+  // --no-sound: this run plays as with the "No Sound" device, and ZV.CFG is neither read nor
+  // written (a first run asks nothing).
+  bool soundOff = false;
   ReaderState state;
   SoundState sound;
   SectionPictureTable sectionPictures;

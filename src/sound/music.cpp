@@ -6,6 +6,7 @@
 #include "core/file_exists.h"
 #include "core/screen_layout.h"
 #include "platform/dos/cp437.h"
+#include "platform/kit/sound_codes.h"
 #include "sound/sound_config.h"
 #include "sound/volume.h"
 
@@ -30,6 +31,10 @@ void AskFormat(Zv& zv, int x, std::string_view text, std::array<int, 3> blanks, 
   g.setcolor(kLitLetter);
   constexpr std::array<std::string_view, 3> kLetters = {"M", "S", "T"};
   for (std::size_t i = 0; i < blanks.size(); ++i) g.outtextxy(x + 8 * blanks[i], 160, kLetters[i]);
+  // The question as it reads, the lit letters in their blanks.
+  std::string asked(text);
+  for (std::size_t i = 0; i < blanks.size(); ++i) asked[static_cast<std::size_t>(blanks[i])] = kLetters[i][0];
+  zv.m.host.ShowScreenText({"A zene formátuma", {Cp437ToUtf8(asked)}, -1});
   switch (UpperCase(zv.m.keys.getch())) {
     case 'M': pageText = "mod"; break;
     case 'S': pageText = "s3m"; break;
@@ -47,35 +52,60 @@ std::string UserTrack(int track, std::string_view extension) {
   return "music#" + std::to_string(track) + "." + std::string(extension);
 }
 
-SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
-  SoundKit& kit = zv.m.kit;
+namespace {
+
+// The player whose header the file has, or none, and the channels the header says the module
+// has (counted before anything is loaded, in every format alike); the kit's code of the first
+// call that fails.
+int RecogniseMusic(SoundKit& kit, std::string_view name, ModulePlayer*& player, int& channels) {
+  player = nullptr;
+  channels = 0;
   SoundBlock header;
-  CheckSound(zv, kit.SoundAlloc(ModulePlayer::kHeaderBytes, header));
   SoundFile file;
-  CheckSound(zv, kit.SoundFileOpen(name, file));
-  CheckSound(zv, kit.SoundFileRead(file, header.bytes()));
-  CheckSound(zv, kit.SoundFileClose(file));
-  ModulePlayer* player = nullptr;
+  if (const int code = kit.SoundAlloc(ModulePlayer::kHeaderBytes, header)) return code;
+  if (const int code = kit.SoundFileOpen(name, file)) return code;
+  if (const int code = kit.SoundFileRead(file, header.bytes())) return code;
+  if (const int code = kit.SoundFileClose(file)) return code;
   for (ModulePlayer& p : kit.players()) {
     if (p.RecognizesHeader(header.bytes())) {
       player = &p;
+      channels = p.HeaderChannels(header.bytes());
       break;
     }
   }
-  if (!player) {
-    CheckSound(zv, kit.SoundFree(header));
-    FatalError(zv, "Unknown module format");
-  }
-  // Counted from the header before anything is loaded: a module of any format with more
-  // channels than the music may use stops the same way.
-  const int headerChannels = player->HeaderChannels(header.bytes());
-  CheckSound(zv, kit.SoundFree(header));
-  if (headerChannels > kMostMusicChannels) FatalError(zv, "Too many channels in module");
+  return kit.SoundFree(header);
+}
+
+constexpr std::string_view kUnknownFormat = "Unknown module format";
+constexpr std::string_view kTooManyChannels = "Too many channels in module";
+
+}  // namespace
+
+SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
+  ModulePlayer* player = nullptr;
+  int channels = 0;
+  CheckSound(zv, RecogniseMusic(zv.m.kit, name, player, channels));
+  if (!player) FatalError(zv, kUnknownFormat);
+  if (channels > kMostMusicChannels) FatalError(zv, kTooManyChannels);
   SoundModule* module = nullptr;
   CheckSound(zv, player->LoadSong(name, module));
-  if (module->channels() > kMostMusicChannels) FatalError(zv, "Too many channels in module");
+  if (module->channels() > kMostMusicChannels) FatalError(zv, kTooManyChannels);
   CheckSound(zv, player->StartSong(module));
   return module;
+}
+
+std::string MusicFileProblem(Zv& zv, std::string_view name) {
+  const auto kitLine = [](int code) { return "MIDAS Error: " + std::string(SoundMessage(code)); };
+  ModulePlayer* player = nullptr;
+  int channels = 0;
+  if (const int code = RecogniseMusic(zv.m.kit, name, player, channels)) return kitLine(code);
+  if (!player) return "Error: " + std::string(kUnknownFormat);
+  if (channels > kMostMusicChannels) return "Error: " + std::string(kTooManyChannels);
+  SoundModule* module = nullptr;
+  if (const int code = player->LoadSong(name, module)) return kitLine(code);
+  const bool tooMany = module->channels() > kMostMusicChannels;
+  if (const int code = player->FreeSong(module)) return kitLine(code);
+  return tooMany ? "Error: " + std::string(kTooManyChannels) : std::string();
 }
 
 void DiscardMusic(Zv& zv, SoundModule* module) {

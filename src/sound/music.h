@@ -18,6 +18,11 @@ std::string UserTrack(int track, std::string_view extension);
 // Recognises the file's format by its first 1084 bytes, loads it and starts it at level 64.
 // "Unknown module format" and "Too many channels in module" (more than 16) are fatal stops.
 SoundModule* PlayMusicFile(Zv& zv, std::string_view name);
+// The line the magazine would stop with if it played this file as music ("MIDAS Error: ...",
+// "Error: Unknown module format", "Error: Too many channels in module"); empty when it plays.
+// The file is loaded and let go again, the music playing goes on: a page can refuse a file
+// before the reader's track is replaced by it.
+std::string MusicFileProblem(Zv& zv, std::string_view name);
 void DiscardMusic(Zv& zv, SoundModule* module);
 // Fades the volume down to 0 in 32 steps of 20 ms, remembering it, and discards the module.
 void FadeOutMusic(Zv& zv);

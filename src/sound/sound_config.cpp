@@ -10,7 +10,8 @@ namespace zv {
 namespace {
 
 // A refusal that ZV.CFG as saved would meet again at every start.
-constexpr std::string_view kSetupAgain = "Delete ZV.CFG to run the sound setup again.";
+constexpr std::string_view kSetupAgain =
+    "Delete ZV.CFG to run the sound setup again, or start with --no-sound to read without sound.";
 
 // The saved settings' calls: a refusal says how to get out of it, except the missing file,
 // which the next start asks for again of its own accord.
@@ -35,9 +36,19 @@ void CheckSound(Zv& zv, int code) {
   if (code != 0) SoundFailure(zv, code);
 }
 
-void StartSound(Zv& zv) {
+namespace {
+
+// --no-sound: the "No Sound" device for this run, whatever ZV.CFG says or whether it is there.
+void StartSilently(Zv& zv) {
   SoundKit& kit = zv.m.kit;
-  zv.sound.musicVolume = 64;
+  kit.ResetSoundSettings();
+  kit.settings().device = sound_device::kNoSound;
+  CheckSound(zv, kit.StartSoundSystem());
+}
+
+// ZV.CFG, made by the setup on a first run, and the kit started with it.
+void StartConfigured(Zv& zv) {
+  SoundKit& kit = zv.m.kit;
   int exists = 0;
   CheckSound(zv, kit.SoundFileExists(kSoundConfigFile, exists));
   if (!exists) {
@@ -56,6 +67,18 @@ void StartSound(Zv& zv) {
   kit.ResetSoundSettings();
   CheckSavedSettings(zv, kit.LoadSoundSettings(kSoundConfigFile));
   CheckSavedSettings(zv, kit.StartSoundSystem());
+}
+
+}  // namespace
+
+void StartSound(Zv& zv) {
+  SoundKit& kit = zv.m.kit;
+  zv.sound.musicVolume = 64;
+  if (zv.soundOff) {
+    StartSilently(zv);
+  } else {
+    StartConfigured(zv);
+  }
   CheckSound(zv, kit.OpenSoundChannels(kSoundChannels));
   zv.sound.amplificationLevel = 120;
   // The gain's code is not looked at here.

@@ -18,6 +18,7 @@ void CheckSound(Zv& zv, int code);
 
 // musicVolume 64; the setup on a first run; ZV.CFG loaded, the kit started (its active
 // device the one the sound calls go to), 18 channels opened; amplificationLevel 120 and the device's gain 520.
+// With zv.soundOff the kit starts "No Sound" and ZV.CFG is neither looked for, read nor written.
 void StartSound(Zv& zv);
 
 }  // namespace zv

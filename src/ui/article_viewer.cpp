@@ -6,6 +6,7 @@
 #include "content/article_store.h"
 #include "content/page_render.h"
 #include "content/page_wipe.h"
+#include "content/screen_text.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
 #include "ui/key_rows.h"
@@ -105,6 +106,7 @@ void RunArticleViewer(Zv& zv) {
   while (!v.done) {
     v.pageText = std::to_string(v.page);
     DrawPageCounter(zv, v.page, pages);
+    TellArticleScreen(zv, v.page, pages);
     v.key = zv.m.keys.getch();
     RunKeyRows(kViewerRows, v);
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/page_wipe.h"
+#include "content/screen_text.h"
 #include "core/screen_layout.h"
 #include "platform/dos/cp437.h"
 
@@ -11,11 +12,12 @@ namespace zv {
 namespace {
 
 // A line of the page: its y in the main window and its text, in white or in the normal text
-// colour.
+// colour. The release line is the issue's own, from its credits.
 struct HelpLine {
   int y;
   bool white;
   std::string_view text;
+  bool release = false;
 };
 
 constexpr std::array<HelpLine, 34> kHelp = {{
@@ -50,10 +52,16 @@ constexpr std::array<HelpLine, 34> kHelp = {{
     {290, false, "-b         A beállításokat lementi   (A ZV_SET.INI fájlba)."_cp},
     {300, false, "-r         A beállításokat reset-eli (Ha van ZV_SET.INI)."_cp},
     {310, false, "-Shift+Tab Gyors kilépés."_cp},
-    {330, true, "Zendavor #1. A kiadás idôpontja 1997. augusztus 21."_cp},
+    {330, true, {}, true},
     {340, true, "A készítôk listája külön cikkben olvasható!"_cp},
     {350, true, "(C) 1997 Blorvik. Minden jog fenntartva! All rights reserved!"},
 }};
+
+constexpr std::array<std::string_view, kHelp.size()> HelpTexts() {
+  std::array<std::string_view, kHelp.size()> texts{};
+  for (std::size_t i = 0; i < kHelp.size(); ++i) texts[i] = kHelp[i].text;
+  return texts;
+}
 
 }  // namespace
 
@@ -63,8 +71,9 @@ void ShowHelp(Zv& zv) {
   BlankViewport(zv);
   for (const HelpLine& line : kHelp) {
     g.setcolor(line.white ? 15 : zv.state.normalColour);
-    g.outtextxy(1, line.y, line.text);
+    g.outtextxy(1, line.y, line.release ? zv.resources.credits.release : line.text);
   }
+  TellScreen(zv, "Súgó", HelpTexts());
   zv.m.keys.getch();
   UseArea(g, area::kMainWindow);
   BlankViewport(zv);

@@ -6,6 +6,7 @@
 
 #include "content/page_render.h"
 #include "content/page_wipe.h"
+#include "content/screen_text.h"
 #include "ui/restricted_gate.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
@@ -81,6 +82,7 @@ void ShowSectionPicture(Zv& zv) {
   BlankViewport(zv);
   const int slot = zv.catalogue.numbers[zv.state.currentItem];
   if (slot >= 1 && slot <= 15) ShowPicture(zv, zv.sectionPictures[slot], false, 0, 0, false);
+  TellScreen(zv, "Kép: " + ReadableText(zv.catalogue.titles[zv.state.currentItem], false), {});
   zv.m.keys.getch();
   UseArea(g, area::kMainWindow);
   BlankViewport(zv);
@@ -167,6 +169,7 @@ void RunMainMenu(Zv& zv) {
   while (!pass.done) {
     pass.pageText = std::to_string(zv.state.pageNumber);
     DrawPageCounter(zv, zv.state.pageNumber, "6");
+    TellMenuScreen(zv);
     pass.key = zv.m.keys.getch();
     RunKeyRows(kMenuRows, pass);
   }

@@ -14,8 +14,8 @@ namespace zv {
 void ChooseMusic(Zv& zv, std::uint8_t key, std::string& pageText, void (*redraw)(Zv&));
 
 // After the viewer has shown a restricted article in GOD mode: the reader's track again,
-// asking the format once more for tracks 6-9 (and then loading the file unasked whether it is
-// there), faded in.
+// asking the format once more for tracks 6-9, faded in. An answer that names no file of the
+// reader's that is there (another key, or a format of a missing file) brings back track 1.
 void RestoreMusic(Zv& zv, std::string& pageText);
 
 }  // namespace zv

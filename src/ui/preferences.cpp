@@ -88,6 +88,9 @@ void SavePreferences(Zv& zv) {
   for (std::size_t i = 0; i < kLabels.size(); ++i)
     text.append(kLabels[i]).append(std::to_string(values[i])).append(".").append(kLineEnd);
   zv.m.files.ReplaceWhole(kPreferencesFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  // The magazine shows nothing of it: the terminal says where it went.
+  zv.m.Diagnose(std::string(kProgramFileName) + ": colours and music volume saved in " +
+                zv.m.files.ShownPath(kPreferencesFile));
 }
 
 void LoadPreferences(Zv& zv) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/page_render.h"
+#include "content/screen_text.h"
 #include "core/screen_layout.h"
 #include "platform/dos/cp437.h"
 
@@ -54,13 +56,43 @@ struct Message {
   std::string_view text;
 };
 
+// The warning as it reads: the texts of one row laid over each other, as they are drawn.
+std::vector<std::string> WarningLines() {
+  struct Row {
+    int y, x;
+    std::string text;
+  };
+  std::vector<Row> rows;
+  for (const WarningText& w : kWarning) {
+    if (rows.empty() || rows.back().y != w.y) rows.push_back({w.y, w.x, ""});
+    std::string& row = rows.back().text;
+    const auto at = static_cast<std::size_t>(w.x - rows.back().x) / 8;
+    if (row.size() < at + w.text.size()) row.resize(at + w.text.size(), ' ');
+    for (std::size_t i = 0; i < w.text.size(); ++i)
+      if (w.text[i] != ' ') row[at + i] = w.text[i];
+  }
+  std::vector<std::string> lines;
+  for (Row& row : rows) lines.push_back(std::move(row.text));
+  return lines;
+}
+
+void Tell(Zv& zv, std::string heading, const std::vector<std::string>& cp437Lines) {
+  const std::vector<std::string_view> views(cp437Lines.begin(), cp437Lines.end());
+  TellScreen(zv, std::move(heading), views);
+}
+
 // A refusal shown for two seconds in white.
 void Refuse(Zv& zv, std::initializer_list<Message> lines) {
   Graphics& g = zv.m.gfx;
   g.setcolor(15);
   UseArea(g, area::kMainWindow);
   g.clearviewport();
-  for (const Message& m : lines) g.outtextxy(m.x, m.y, m.text);
+  std::vector<std::string> told;
+  for (const Message& m : lines) {
+    g.outtextxy(m.x, m.y, m.text);
+    told.emplace_back(m.text);
+  }
+  Tell(zv, "Zárolt cikk", told);
   zv.m.delay(kMessageMillis);
   g.clearviewport();
 }
@@ -76,12 +108,14 @@ void RestrictedArticleGate(Zv& zv) {
     g.outtextxy(w.x, w.y, w.text);
   }
   g.setcolor(kAnswerColour);
+  Tell(zv, "Zárolt cikk", WarningLines());
   const std::string yes = ReadAnswer(zv);
   if (std::find(kYes.begin(), kYes.end(), yes) == kYes.end()) {
     Refuse(zv, {{240, 155, "Rossz válasz!"_cp}});
   } else {
     g.clearviewport();
     g.outtextxy(260, 155, "A kód: "_cp);
+    Tell(zv, "Zárolt cikk", {std::string("A kód:"_cp)});
     if (IsCodeWord(zv.resources.codeWord, ReadAnswer(zv))) {
       zv.state.godMode = true;
       UseArea(g, area::kMainWindow);

@@ -295,6 +295,22 @@ TEST(Background, ButtonPicturesFitTheButtonsAtRest) {
   }
 }
 
+TEST(Background, TheDownButtonAtRestIsTheUpButtonTurnedOver) {
+  // Inside the bevel, the engraved arrow (dark grey) and its light lip (near white) of le.gif
+  // are those of fel.gif mirrored top to bottom: the lip runs along the triangle's base and
+  // never up one of its slopes.
+  const Decoded up = Decode("fel.gif"), down = Decode("le.gif");
+  const std::uint8_t ink = art::ramp::kGrey[3], lip = art::ramp::kGrey[14];
+  auto kind = [&](const Decoded& d, int x, int y) { return d.at(x, y) == ink ? 'i' : d.at(x, y) == lip ? 'l' : '.'; };
+  int lipPixels = 0;
+  for (int y = 3; y <= 14; ++y)
+    for (int x = 3; x <= 15; ++x) {
+      EXPECT_EQ(kind(down, x, 17 - y), kind(up, x, y)) << "le.gif at " << x << "," << 17 - y;
+      lipPixels += kind(up, x, y) == 'l';
+    }
+  EXPECT_GT(lipPixels, 8);
+}
+
 TEST(BuildFiles, FontsAndDriverFitTheirSlots) {
   struct File {
     fs::path path;

@@ -110,6 +110,9 @@ TEST(ExportArticle, WritesTheHeaderAndTheTextUnderTheCatalogueNumber) {
     e.zv.lines.count = 5;
     ExportArticle(e.zv);
     EXPECT_EQ(e.Exports(), std::vector<std::string>{c.file});
+    EXPECT_EQ(e.t.host.diagnostics(), std::vector<std::string>{"zedo#1.exe: article " + std::to_string(c.item) +
+                                                              " saved as " + (e.t.dir / c.file).string()})
+        << "one line on the terminal";
     EXPECT_EQ(ReadFile(e.t.dir / c.file), Header(Field(c.title), c.item) + "Els\x93 sor\r\n\r\n  harmadik  \r\n")
         << c.item;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/startup.h"
 #include "core/exits.h"
@@ -104,6 +106,48 @@ TEST(Lifecycle, StartedByPathFromAnotherDirectoryUnderAnotherName) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row).find("nem tudtam"), std::string::npos) << row;
 }
 
+TEST(Lifecycle, StartItemIsTakenOutOfTheArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    int item;
+    std::vector<std::string> left;
+    bool refused;
+  } cases[] = {
+      {{"-n"}, 0, {"-n"}, false},
+      {{"--item", "12", "-n"}, 12, {"-n"}, false},
+      {{"-n", "--item", "119"}, 119, {"-n"}, false},
+      {{"--item", "1"}, 1, {}, false},
+      {{"--item", "0", "-n"}, 0, {"-n"}, true},
+      {{"--item", "120"}, 0, {}, true},
+      {{"--item", "12x"}, 0, {}, true},
+      {{"--item", "-3"}, 0, {}, true},
+      {{"--item"}, 0, {}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::string error;
+    EXPECT_EQ(TakeStartItem(args, error), c.item) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(args, c.left) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(!error.empty(), c.refused) << ::testing::PrintToString(c.args) << error;
+  }
+}
+
+TEST(Lifecycle, AStartItemOpensTheMenuOnItsPageWithTheBarOnIt) {
+  Reader r;
+  r.InstallFixtureProgram();
+  r.zv.startItem = 47;
+  r.t.host.TypeExtended(scan::kShiftTab, 60'000'000);
+  EXPECT_EQ(RunProgram(r.zv), 0);
+  const ReaderState& s = r.zv.state;
+  EXPECT_EQ(s.currentItem, 47);
+  EXPECT_EQ(s.firstItem, 41);
+  EXPECT_EQ(s.pageNumber, 3);
+  EXPECT_EQ(s.barOffset, 60);
+  ASSERT_FALSE(r.t.host.screenTexts().empty());
+  EXPECT_EQ(r.t.host.screenTexts()[0].heading, "Tartalomjegyzék, 3/6. oldal");
+  EXPECT_EQ(r.t.host.screenTexts()[0].selected, 6);
+}
+
 TEST(Lifecycle, SavedPreferencesWinOverTheStartValues) {
   for (const bool readOnly : {false, true}) {
     Reader r;
@@ -186,6 +230,79 @@ TEST(Lifecycle, ClosingTheWindowEndsTheRunWithCodeZeroAtOnce) {
     EXPECT_EQ(r.t.ConsoleRow(14).find("Zendavor #1") != std::string::npos, quickExit) << at << ": " << r.t.ConsoleRow(14);
     EXPECT_GE(r.t.clock.Now(), at);
     EXPECT_LT(r.t.clock.Now(), at + 200'000) << "closed at " << at;
+  }
+}
+
+// Ctrl+Break (and Ctrl+C) in every phase before the menu: in those that read keys and in those
+// that only wait. The run ends with exit code 255, and what it leaves in the
+// directory is whole: the program, resource files each of its full size, the sound settings
+// it was given.
+TEST(Lifecycle, CtrlBreakEndsEveryPhaseBeforeTheMenu) {
+  struct Case {
+    const char* phase;
+    bool firstRun;
+    // Whether the phase is on: the machine, and the time the screen first went into graphics
+    // mode (-1 before), and how many times it has.
+    std::function<bool(const Machine&, Micros, int)> on;
+  };
+  const auto consoleShows = [](const Machine& m, std::string_view text) {
+    for (int row = 0; row < Screen::kRows; ++row) {
+      std::string line;
+      for (int col = 0; col < Screen::kColumns; ++col) line += static_cast<char>(m.screen.cell(col, row).ch);
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const Case cases[] = {
+      {"copying", true, [&](const Machine& m, Micros, int) { return consoleShows(m, "kimásolása"_cp); }},
+      {"text", true, [&](const Machine& m, Micros, int) { return consoleShows(m, "DOS/4GW"); }},
+      {"the first run's pictures", true,
+       [](const Machine& m, Micros since, int n) { return n == 1 && m.clock.Now() - since > 1'000'000; }},
+      {"setup", true, [&](const Machine& m, Micros, int) { return consoleShows(m, "Select Sound Card"); }},
+      {"logo", false,
+       [](const Machine& m, Micros since, int n) { return n == 1 && m.clock.Now() - since > 1'000'000; }},
+      {"title", false,
+       [](const Machine& m, Micros since, int n) { return n == 1 && m.clock.Now() - since > 9'000'000; }},
+      {"loading screen", false,
+       [](const Machine& m, Micros, int) { return m.kit.running() && m.screen.mode == DisplayMode::kGraphics; }},
+  };
+  for (const Case& c : cases) {
+    TestReader r;
+    const std::string cfg("\x04\x00\x01\x00\xff\xff\xff\xff\xff\xff\x44\xac\x00\x00", 14);
+    if (!c.firstRun) r.t.WriteFile("ZV.CFG", cfg);
+    r.InstallFixtureProgram(false);
+    r.t.clock.SetStep(1);  // so that the copying, which never waits, lets the keys be looked at
+    Micros since = -1;
+    int entered = 0;
+    DisplayMode mode = DisplayMode::kText;
+    bool acted = false;
+    Machine& m = r.t.machine;
+    r.t.host.PressBreakWhen([&] {
+      if (m.screen.mode != mode && (mode = m.screen.mode) == DisplayMode::kGraphics) since = m.clock.Now(), ++entered;
+      return acted = c.on(m, since, entered);
+    });
+    int code = -1;
+    try {
+      code = RunProgram(r.zv);
+    } catch (const NoMoreInput&) {
+      ADD_FAILURE() << c.phase << ": the break was passed over and the run went on to its menu";
+    }
+    EXPECT_EQ(code, 255) << c.phase;
+    EXPECT_TRUE(acted) << c.phase << ": the phase was never seen";
+    EXPECT_FALSE(m.kit.running()) << c.phase;
+    for (const auto& entry : std::filesystem::directory_iterator(r.t.dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "zedo#1.exe") continue;
+      if (name == "ZV.CFG") {
+        EXPECT_FALSE(c.firstRun) << c.phase << ": the setup wrote the sound settings";
+        EXPECT_EQ(ReadFile(entry.path()), cfg) << c.phase;
+        continue;
+      }
+      const auto e = std::find_if(r.zv.resources.entries.begin(), r.zv.resources.entries.end(),
+                                  [&](const ResourceEntry& e) { return e.name == name; });
+      ASSERT_NE(e, r.zv.resources.entries.end()) << c.phase << ": left behind " << name;
+      EXPECT_EQ(std::filesystem::file_size(entry.path()), static_cast<std::uintmax_t>(e->size)) << c.phase << " " << name;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # `cmake --install` into an empty prefix, then the installed launcher started as a desktop
-# would start it: it makes the reader's directory under XDG_DATA_HOME and the magazine works
+# would start it, by the desktop entry's command with a PATH that does not hold the prefix: it makes the reader's directory under XDG_DATA_HOME and the magazine works
 # there (its 48 files copied out, the menu reached), in a window of class zendavor with the
 # icon; the directory the launcher was started from stays untouched.
 set -u
@@ -14,7 +14,16 @@ for f in bin/zendavor "bin/zedo#1.exe" share/applications/zendavor.desktop share
          share/icons/hicolor/64x64/apps/zendavor.png share/icons/hicolor/128x128/apps/zendavor.png; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
-grep -qx 'Exec=zendavor' "$prefix/share/applications/zendavor.desktop" || fail "the desktop entry does not run zendavor"
+# The desktop entry starts the installed launcher by its whole path: the desktop's PATH may not
+# hold the prefix.
+launcher=$(sed -n 's/^Exec=//p' "$prefix/share/applications/zendavor.desktop")
+[ "$launcher" = "$prefix/bin/zendavor" ] || fail "the desktop entry runs '$launcher', not $prefix/bin/zendavor"
+# The installed README shows its pictures: each one it links is installed beside it.
+doc=$prefix/share/doc/zendavor
+for picture in $(grep -o '(docs/[^)]*\.png)' "$doc/README.md" | tr -d '()'); do
+  [ -s "$doc/$picture" ] || fail "the installed README links $picture, which is not installed"
+done
+[ -n "${picture:-}" ] || fail "the installed README links no pictures"
 grep -qx 'StartupWMClass=zendavor' "$prefix/share/applications/zendavor.desktop" || fail "the desktop entry names no window class"
 for size in 64 128; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/zendavor.png
@@ -34,7 +43,7 @@ data=$work/xdg
 mkdir -p "$data/zendavor"
 printf '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' >"$data/zendavor/ZV.CFG"
 (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" XDG_DATA_HOME="$data" ZV_DRAW_SPEED=0 \
-  ZV_SCREENSHOTS="$work/shots" SDL_AUDIODRIVER=dummy "$prefix/bin/zendavor" -n >"$work/out.txt" 2>"$work/err.txt") &
+  ZV_SCREENSHOTS="$work/shots" SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin "$launcher" -n >"$work/out.txt" 2>"$work/err.txt") &
 app=$!
 wait_for 200 xdotool search --classname '^zendavor$' || fail "no window of class zendavor appeared: $(cat "$work/err.txt")"
 window=$(xdotool search --classname '^zendavor$' | head -n 1)

@@ -12,8 +12,9 @@ wait_for() {
   return 1
 }
 
-# start_xvfb FIRST LAST: an Xvfb on the first free display of that range, a work directory
-# ($work, with run/ and shots/) and DISPLAY set; both go when the script ends.
+# start_xvfb FIRST LAST [WxHxDEPTH]: an Xvfb on the first free display of that range (its
+# screen 1400x1050x24 unless given), a work directory ($work, with run/ and shots/) and DISPLAY
+# set; both go when the script (or the subshell it was started in) ends.
 start_xvfb() {
   display=""
   for n in $(seq "$1" "$2"); do
@@ -22,7 +23,7 @@ start_xvfb() {
   [ -n "$display" ] || fail "no free X display"
   work=$(mktemp -d)
   mkdir "$work/run" "$work/shots"
-  Xvfb ":$display" -screen 0 1400x1050x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$display" -screen 0 "${3:-1400x1050x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
   wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
@@ -30,21 +31,22 @@ start_xvfb() {
 }
 
 # start_program ZV.CFG-BYTES [VAR=VALUE ...]: the program copied into $work/run with those
-# sound settings (printf escapes) and started there with -n in that environment; sets $app
-# and, once its window is up, $window.
+# sound settings (printf escapes; "-" for none, a first run) and started there with -n (or
+# $program_args) in that environment; sets $app and, once its window is up, $window.
 start_program() {
   cfg=$1; shift
   # A window of an earlier run may outlive its program for a moment: it must not be taken for
   # the new one's.
   wait_for 50 sh -c "! xdotool search --name '^Zendavor #1'" || fail "an earlier run's window is still there"
   cp "$program" "$work/run/"
-  printf "$cfg" > "$work/run/ZV.CFG"
+  [ "$cfg" = - ] || printf "$cfg" > "$work/run/ZV.CFG"
   # Leak checking of a sanitizer build is left to the unit tests: the system's display
   # libraries (dbus, the GL drivers SDL loads and unloads) keep allocations of their own.
   (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZV_DRAW_SPEED=0 \
-    ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe -n >"$work/out.txt" 2>"$work/err.txt") &
+    ZV_SCREENSHOTS="$work/shots" "$@" ./zedo#1.exe ${program_args:--n} >"$work/out.txt" 2>"$work/err.txt") &
   app=$!
-  wait_for 200 xdotool search --name '^Zendavor #1' || fail "no window appeared"
+  wait_for 200 xdotool search --name '^Zendavor #1' ||
+    fail "no window appeared ($(kill -0 "$app" 2>/dev/null && echo "still running" || echo "ended")); stderr: $(cat "$work/err.txt")"
   window=$(xdotool search --name '^Zendavor #1' | head -n 1)
 }
 

@@ -63,12 +63,35 @@ TEST(Gif2Png, DrawsThePictureInItsOwnColoursOnABlackScreen) {
 }
 
 TEST(Gif2Png, SaysWhatWentWrongAndStillWritesTheScreen) {
-  TestMachine t;
-  const ToolRun run = Gif2Png(t.dir / "nincs.gif", t.dir / "nincs.png");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.said.find("status 1: the file is missing"), std::string::npos) << run.said;
-  int width = 0, height = 0;
-  EXPECT_EQ(ReadPng(t.dir / "nincs.png", width, height), std::vector<std::uint8_t>(640u * 480u * 3u, 0));
+  // One black pixel behind a graphic-control block, as ImageMagick writes a GIF89a: the
+  // decoder, which wants the image right after the colour table, reads garbage from there on.
+  const std::string imageMagick = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19) +
+                                  std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) +
+                                  std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 16);
+  struct Case {
+    const char* file;
+    std::string bytes;  // none: the file is not there
+    std::vector<std::string> said;
+  } cases[] = {
+      {"nincs.gif", "", {"status 1: the file is missing"}},
+      // In zvpack's words: the first problem, and what to do about it.
+      {"im.gif", imageMagick, {"status 4: ", "im.gif cannot be drawn by the magazine: something other than the image (an extension block",
+                               "convert it with zvgif"}},
+  };
+  for (const auto& c : cases) {
+    TestMachine t;
+    if (!c.bytes.empty()) t.WriteFile(c.file, c.bytes);
+    const ToolRun run = Gif2Png(t.dir / c.file, t.dir / "out.png");
+    EXPECT_EQ(run.exitCode, 2) << c.file;
+    for (const auto& s : c.said) EXPECT_NE(run.said.find(s), std::string::npos) << c.file << ": " << run.said;
+    EXPECT_EQ(run.said.find("minimum code size"), std::string::npos) << run.said;
+    int width = 0, height = 0;
+    const auto png = ReadPng(t.dir / "out.png", width, height);
+    if (c.bytes.empty())
+      EXPECT_EQ(png, std::vector<std::uint8_t>(640u * 480u * 3u, 0));
+    else
+      EXPECT_EQ(png.size(), 640u * 480u * 3u) << c.file;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 #include "notation.h"
@@ -96,6 +97,45 @@ TEST_P(IssueModuleTest, EverySampleLoopsInsideItsData) {
     }
   }
   EXPECT_GE(used, 4) << "melody, bass, harmony and drums need their instruments";
+}
+
+// How far, in cents either side of their middle, the voices of a looped sample lie apart: the
+// loop holds whole periods of each voice, so their fundamentals are the strongest low bins of
+// the loop's spectrum, one bin per period in the loop.
+double ChorusCents(const xmp_sample& s) {
+  const int from = s.lps, length = s.lpe - s.lps;
+  const bool wide = s.flg & XMP_SAMPLE_16BIT;
+  auto at = [&](int i) {
+    return wide ? reinterpret_cast<const std::int16_t*>(s.data)[from + i] / 256.0
+                : static_cast<double>(reinterpret_cast<const std::int8_t*>(s.data)[from + i]);
+  };
+  std::vector<double> magnitude(static_cast<std::size_t>(std::min(length / 2, 300)), 0.0);
+  for (std::size_t k = 1; k < magnitude.size(); ++k) {
+    double re = 0, im = 0;
+    for (int i = 0; i < length; ++i) {
+      const double phase = 2 * std::numbers::pi * static_cast<double>(k) * i / length;
+      re += at(i) * std::cos(phase), im += at(i) * std::sin(phase);
+    }
+    magnitude[k] = std::hypot(re, im);
+  }
+  const double peak = *std::max_element(magnitude.begin(), magnitude.end());
+  std::size_t lowest = 1;
+  while (magnitude[lowest] < 0.25 * peak) ++lowest;
+  std::size_t highest = lowest;
+  for (std::size_t k = lowest; k < magnitude.size() && 2 * k < 3 * lowest; ++k)
+    if (magnitude[k] >= 0.25 * peak) highest = k;
+  return 1200.0 * std::log2(static_cast<double>(highest) / static_cast<double>(lowest)) / 2;
+}
+
+TEST_P(IssueModuleTest, ChorusesNoWiderThanAChorusUnit) {
+  // Voices further apart than about 15 cents beat audibly in every chord.
+  LoadedModule m(Committed());
+  ASSERT_TRUE(m.loaded());
+  for (int i = 0; i < m.module().smp; ++i) {
+    const xmp_sample& s = m.module().xxs[i];
+    if (s.len == 0 || !(s.flg & XMP_SAMPLE_LOOP) || s.lpe - s.lps < 8) continue;
+    EXPECT_LE(ChorusCents(s), 15.0) << "sample " << i << " (" << (i < m.module().ins ? m.module().xxi[i].name : "") << ")";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Issue, IssueModuleTest, ::testing::ValuesIn(kModules));

@@ -26,6 +26,15 @@ TEST(Files, NamesMatchWithoutRegardToCase) {
       << "a second file of another case was made";
 }
 
+// The path shown to the user is whole and names the file as the host does.
+TEST(Files, TheShownPathIsWholeWithTheHostsName) {
+  TestMachine t;
+  t.WriteFile("CIKK-7.ZV", "x");
+  const Files relative(std::filesystem::relative(t.dir));
+  EXPECT_EQ(relative.ShownPath("cikk-7.zv"), (t.dir / "CIKK-7.ZV").string());
+  EXPECT_EQ(relative.ShownPath("cikk-8.zv"), (t.dir / "cikk-8.zv").string()) << "not there yet: as named";
+}
+
 TEST(Files, ReadOnlyMeansNoWritePermissionBitEvenForRoot) {
   TestMachine t;
   t.WriteFile("le.gif", "GIF87a");

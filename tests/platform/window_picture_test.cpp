@@ -18,11 +18,19 @@ TEST(LayOut, PlacesThePictureAsEachScalingSays) {
   const Case cases[] = {
       {1280, 960, Scaling::kInteger, {0, 0, 1280, 960, 2, false}},
       {1500, 800, Scaling::kInteger, {430, 160, 640, 480, 1, false}},  // 1x in wide borders
-      {1500, 800, Scaling::kFit, {217, 0, 1066, 799, 1, true}},        // the 4:3 area, smoothed from 1x
+      {1500, 800, Scaling::kFit, {216, 0, 1067, 800, 1, true}},        // the 4:3 area, smoothed from 1x
       {2000, 1500, Scaling::kFit, {0, 0, 2000, 1500, 3, true}},
       {1920, 1440, Scaling::kFit, {0, 0, 1920, 1440, 3, false}},  // a whole multiple needs no smoothing
       {400, 300, Scaling::kInteger, {0, 0, 400, 300, 1, true}},   // below 1x: smoothed, never dropped rows
       {400, 300, Scaling::kFit, {0, 0, 400, 300, 1, true}},
+      // auto: the whole multiple while its borders take at most a third of the window
+      {1280, 960, Scaling::kAuto, {0, 0, 1280, 960, 2, false}},
+      {1400, 1000, Scaling::kAuto, {60, 20, 1280, 960, 2, false}},
+      {1300, 800, Scaling::kAuto, {116, 0, 1067, 800, 1, true}},  // 1x would leave 70% black
+      {1366, 768, Scaling::kAuto, {171, 0, 1024, 768, 1, true}},
+      {1440, 1280, Scaling::kAuto, {80, 160, 1280, 960, 2, false}},  // a third black, exactly
+      {1441, 1280, Scaling::kAuto, {0, 99, 1441, 1081, 2, true}},   // a pixel more
+      {400, 300, Scaling::kAuto, {0, 0, 400, 300, 1, true}},
   };
   for (const Case& c : cases) {
     const PictureLayout got = LayOut(c.w, c.h, c.scaling);
@@ -31,8 +39,24 @@ TEST(LayOut, PlacesThePictureAsEachScalingSays) {
   }
 }
 
-TEST(ParseScaling, KnowsTheTwoNames) {
+// The first window on screens of the common sizes, with and without a window frame.
+TEST(FirstWindowScale, IsTheLargestWholeMultipleThatFits) {
+  struct Case {
+    int w, h, frameW, frameH, want;
+  } cases[] = {
+      {1366, 768, 0, 0, 1},  {1366, 738, 0, 0, 1}, {1920, 1080, 0, 0, 2}, {1920, 1050, 0, 0, 2},
+      {3840, 2160, 0, 0, 4}, {2560, 1920, 0, 0, 4}, {2560, 1920, 2, 30, 3}, {1280, 960, 0, 1, 1},
+      {600, 400, 0, 0, 1},  // a screen below 640x480 still gets the picture at 1x
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstWindowScale(c.w, c.h, c.frameW, c.frameH), c.want) << c.w << "x" << c.h << " frame " << c.frameW
+                                                                      << "x" << c.frameH;
+}
+
+TEST(ParseScaling, KnowsTheThreeNames) {
   Scaling s = Scaling::kFit;
+  EXPECT_TRUE(ParseScaling("auto", s));
+  EXPECT_EQ(s, Scaling::kAuto);
   EXPECT_TRUE(ParseScaling("integer", s));
   EXPECT_EQ(s, Scaling::kInteger);
   EXPECT_TRUE(ParseScaling("fit", s));

@@ -80,6 +80,15 @@ TEST(Zvpack, RefusesAuthorErrorsWithFileAndLine) {
       {"salt not hexadecimal", [](IssueCopy& c) { c.Replace("settings", "code-word-salt = ", "code-word-salt = zz"); },
        "the salt is not 32 hexadecimal digits"},
       {"no code word", [](IssueCopy& c) { c.Replace("settings", "code-word = pudlik", ""); }, "settings: no code-word"},
+      {"a credits row a column short", [](IssueCopy& c) { c.Replace("credits", "|                        \xE2\x96\x91", "|                       \xE2\x96\x91"); },
+       "credits:10: the editor row is 62 columns; its place in the staff box holds exactly 63 between the bars"},
+      {"a credits row without its bars", [](IssueCopy& c) { c.Replace("credits", "rights   = |", "rights   = "); },
+       "credits:9: the rights row is written between two bars"},
+      {"a release line over the help's width", [](IssueCopy& c) { c.Replace("credits", "augusztus 21.", "augusztus 21." + std::string(25, '!')); },
+       "credits:14: the release line is 76 columns; the help page shows 1 to 75"},
+      {"an unknown credit", [](IssueCopy& c) { c.Replace("credits", "roles    =", "rolls    ="); },
+       "credits:11: unknown credit 'rolls'"},
+      {"no credits", [](IssueCopy& c) { fs::remove(c.dir / "credits"); }, "credits: missing: the issue's credits"},
   };
   for (const auto& c : cases) {
     IssueCopy issue;
@@ -160,6 +169,21 @@ TEST(Zvpack, TheDirectoryCarriesTheCodeWordsHashAndNotTheWord) {
   EXPECT_EQ(std::string(packed->container.begin(), packed->container.end()).find("pudlik"), std::string::npos);
 }
 
+TEST(Zvpack, TheDirectoryCarriesTheCreditsInCodePage437) {
+  IssueCopy issue;
+  const std::string shades = "\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91\xE2\x96\x91";
+  issue.Replace("credits", " " + shades + " Quv ", shades + " Q\"v\\ ");
+  std::optional<Packed> packed;
+  const auto diags = issue.Pack(&packed);
+  ASSERT_TRUE(packed) << AllText(diags);
+  EXPECT_EQ(CreditsOf(packed->credits).editor,
+            std::string(23, ' ') + "\xB0\xB0\xB0\xB0\xB0 Q\"v\\ \xB0\xB0\xB0\xB0\xB0" + std::string(24, ' '));
+  const std::string source = DirectorySource(*packed);
+  EXPECT_NE(source.find(".editor = \"" + std::string(23, ' ') + "\\260\\260\\260\\260\\260 Q\\042v\\134 \\260"), std::string::npos)
+      << source;
+  EXPECT_NE(source.find("const Credits& IssueCredits()"), std::string::npos);
+}
+
 TEST(Zvpack, WarnsOfArticleLinesWiderThanTheWindow) {
   IssueCopy issue;
   // 72 visible columns pass with markup around them (74 bytes); 73 do not.
@@ -171,6 +195,85 @@ TEST(Zvpack, WarnsOfArticleLinesWiderThanTheWindow) {
   ASSERT_EQ(diags.size(), 1u) << AllText(diags);
   EXPECT_TRUE(diags[0].warning);
   EXPECT_EQ(diags[0].where, "articles/cikk2.txt:2");
+}
+
+// A picture one pixel wide and `height` high, every pixel black: each code of 3 bits is a
+// clear code and a pixel, so the dictionary never grows.
+std::string Tall(int height) {
+  std::string data;
+  unsigned bits = 0, count = 0;
+  const auto put = [&](unsigned code) {
+    bits |= code << count, count += 3;
+    for (; count >= 8; count -= 8, bits >>= 8) data.push_back(static_cast<char>(bits & 0xFF));
+  };
+  for (int i = 0; i < height; ++i) put(4), put(0);
+  put(5);
+  if (count) data.push_back(static_cast<char>(bits & 0xFF));
+  const auto le = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  return "GIF87a" + le(1) + le(height) + std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9) + "\x2C" + le(0) + le(0) +
+         le(1) + le(height) + std::string("\x00\x02", 2) + static_cast<char>(data.size()) + data + std::string("\x00\x3B", 2);
+}
+
+TEST(Zvpack, WarnsOfWhatTheReaderWouldSeeWrongOnThePages) {
+  const auto lines = [](int n, const std::string& text = "sor") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += text + "\n";
+    return s;
+  };
+  const std::string heading = "\xE2\x8C\xA0" "Alc\xC3\xADm\xE2\x8C\xA1\n", marker = "\xC2\xBBlakat.\n";
+  struct Case {
+    const char* what;
+    int height;  // of lakat.gif
+    std::string article;
+    const char* expected;  // the one warning, or none
+  } cases[] = {
+      // 25 pixels from the bottom of the marker's row reach the glyphs of the next 3 rows.
+      {"a picture over text", 25, marker + lines(2, "") + lines(3),
+       "articles/cikk2.txt:1: warning: the picture lakat.gif is 25 pixels high and is drawn over the 3 lines under its marker, "
+       "but line 4 has text; leave 3 empty lines under it"},
+      {"a picture with its empty lines", 25, marker + lines(3, "") + lines(3), nullptr},
+      {"a picture whose empty lines run onto the next page", 25, lines(19) + marker + lines(5), nullptr},
+      {"a picture reaching below the window", 90, lines(19, "") + marker,
+       "articles/cikk2.txt:20: warning: the picture lakat.gif is 90 pixels high and its last 2 rows fall below the article window"},
+      {"a last page of 3 lines", 1, lines(40) + lines(3), "articles/cikk2.txt:41: warning: the last page, page 3, holds only 3 lines of text"},
+      {"a last page of blank lines", 1, lines(20) + lines(2, ""), "articles/cikk2.txt:21: warning: the last page, page 2, holds no text"},
+      {"a last page of 4 lines", 1, lines(40) + lines(4), nullptr},
+      {"a heading at the foot of a page", 1, lines(19) + heading + lines(10),
+       "articles/cikk2.txt:20: warning: a heading on the last line of page 1, and its text begins on the next page"},
+      {"a heading at the top of a page", 1, lines(20) + heading + lines(9), nullptr},
+      {"a table split by the page", 1, lines(18) + lines(4, "Quv   1997   kodolo") + lines(8),
+       "articles/cikk2.txt:19: warning: the table of lines 19-22 is split between pages 1 and 2 after line 20"},
+      {"a table on one page", 1, lines(20) + lines(4, "Quv   1997   kodolo") + lines(8), nullptr},
+      // Indentation and single blanks are no columns.
+      {"indented prose across the page", 1, lines(18) + lines(4, "    egy ket harom") + lines(8), nullptr},
+  };
+  for (const auto& c : cases) {
+    IssueCopy issue;
+    Spit(issue.dir / "art/lakat.gif", Tall(c.height));
+    Spit(issue.dir / "articles/cikk2.txt", c.article);
+    std::optional<Packed> packed;
+    const auto diags = issue.Pack(&packed);
+    ASSERT_TRUE(packed) << c.what << ":\n" << AllText(diags);
+    if (!c.expected) {
+      EXPECT_TRUE(diags.empty()) << c.what << ":\n" << AllText(diags);
+      continue;
+    }
+    ASSERT_EQ(diags.size(), 1u) << c.what << ":\n" << AllText(diags);
+    EXPECT_EQ(diags[0].Text().rfind(c.expected, 0), 0u) << c.what << ":\n" << AllText(diags);
+  }
+}
+
+TEST(Zvpack, StrictMakesEveryWarningAnError) {
+  IssueCopy issue;
+  issue.Replace("articles/cikk2.txt", "Cikk 2\n", std::string(73, 'b') + "\n");
+  std::vector<Diagnostic> diags;
+  EXPECT_TRUE(PackIssue({issue.dir, ZV_GENERATED}, diags));
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_TRUE(diags[0].warning);
+  diags.clear();
+  EXPECT_FALSE(PackIssue({issue.dir, ZV_GENERATED, true}, diags));
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_EQ(diags[0].Text(), "articles/cikk2.txt:1: line is 73 columns wide; the article window shows 72");
 }
 
 TEST(Zvpack, WritesTheCatalogueAndTheStoreTheReaderExpects) {

@@ -127,6 +127,29 @@ TEST(ClosingScreen, TheBoxStandsOnRows12To24) {
   EXPECT_EQ(p.t.ConsoleRow(25), "");
 }
 
+TEST(ClosingScreen, ItsCreditRowsAreTheIssuesInsideTheProgramsFrame) {
+  MainPhase p;
+  const std::string outer(Credits::kBoxWidth, 'M'), staff(Credits::kStaffWidth, 'R');
+  // A short credit is filled with blanks, so the frame stays whole.
+  p.zv.resources.credits = {outer, "(C) 2031 Mintacsapat", "Szerk", staff, staff, outer, "ZV #2"};
+  p.t.machine.console.textmode();
+  ShowClosingScreen(p.zv);
+  struct Row {
+    int row;
+    std::string text;
+  } rows[] = {
+      {14, "   ║" + outer + "║"},
+      {15, "   ║(C) 2031 Mintacsapat" + std::string(Credits::kBoxWidth - 20, ' ') + "║"},
+      {16, "   ║   ┌───────────────────────────────────────────────────────────────┐   ║"},
+      {18, "   ║   │Szerk" + std::string(Credits::kStaffWidth - 5, ' ') + "│   ║"},
+      {19, "   ║   │" + staff + "│   ║"},
+      {20, "   ║   │" + staff + "│   ║"},
+      {21, "   ║   │                                                               │   ║"},
+      {23, "   ║" + outer + "║"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(p.t.ConsoleRow(r.row), r.text) << "row " << r.row;
+}
+
 TEST(ClosingScreen, AKeyOnlyShortensTheWait) {
   MainPhase p;
   p.t.machine.console.textmode();

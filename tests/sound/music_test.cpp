@@ -94,7 +94,18 @@ TEST(Music, ModulesThePlayersTakeAndRefuse) {
       EXPECT_EQ(module->channels(), 16);
       EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->musicLevel(), 64);
     }
+    // Asked beforehand, the same line, and the music that plays goes on.
+    SoundingReader asked;
+    asked.t.WriteFile("music#7.mod", std::span<const std::uint8_t>(c.bytes));
+    SoundModule* const playing = asked.zv.sound.currentModule;
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(MusicFileProblem(asked.zv, "music#7.mod"), c.line ? c.line : "") << c.name;
+    EXPECT_TRUE(asked.kit().running()) << c.name;
+    EXPECT_EQ(asked.zv.sound.currentModule, playing) << c.name;
+    EXPECT_EQ(asked.zv.m.kit.CurrentPlayer()->musicLevel(), 64) << c.name;
   }
+  SoundingReader missing;
+  EXPECT_EQ(MusicFileProblem(missing.zv, "music#8.mod"), "MIDAS Error: File does not exist");
 }
 
 // A reader's MOD cut short reads, to the library, as one of the packed formats it converts

@@ -258,6 +258,36 @@ TEST(StartSound, ConfirmedNoSoundWritesZvCfgAndStartsTheKit) {
   EXPECT_EQ(r.zv.sound.amplificationLevel, 120);
 }
 
+// --no-sound: "No Sound" for the run, whatever ZV.CFG holds or whether it is there; no setup
+// is asked, and the file is neither read nor written.
+TEST(StartSound, WithoutSoundTheSettingsAreLeftAlone) {
+  struct Case {
+    const char* what;
+    bool exists;
+    std::string file;
+  } cases[] = {
+      {"a first run", false, ""},
+      {"a card that would start", true, std::string("\x03\x00\x05\x00\x20\x02\x05\x00\x01\x00\x44\xAC\x09\x00", 14)},
+      {"settings the kit refuses", true, std::string("\x07\x00\x01\x00", 4)},
+  };
+  for (const auto& c : cases) {
+    FirstRun r(true);
+    if (c.exists) r.t.WriteFile("ZV.CFG", c.file);
+    r.zv.soundOff = true;
+    StartSound(r.zv);  // the script has no keys: a setup would end the test
+    EXPECT_EQ(r.Row(1), "") << c.what;
+    EXPECT_TRUE(r.kit.running()) << c.what;
+    ASSERT_NE(r.kit.ActiveSoundDevice(), nullptr);
+    EXPECT_EQ(r.kit.ActiveSoundDevice()->number(), sound_device::kNoSound) << c.what;
+    EXPECT_FALSE(r.capture().isOpen()) << c.what << ": the card's output stays shut";
+    EXPECT_EQ(std::filesystem::exists(r.t.dir / "ZV.CFG"), c.exists) << c.what;
+    if (c.exists) {
+      EXPECT_EQ(ReadFile(r.t.dir / "ZV.CFG"), c.file) << c.what;
+    }
+    EXPECT_EQ(r.kit.outputGain(), 520) << c.what;
+  }
+}
+
 TEST(StartSound, LaterRunStartsTheConfiguredCardWithGain520) {
   FirstRun r(true);
   r.t.WriteFile("ZV.CFG", std::string("\x03\x00\x05\x00\x20\x02\x05\x00\x01\x00\x44\xAC\x09\x00", 14));
@@ -314,7 +344,8 @@ TEST(StartSound, RefusalsEndThroughTheKitsMessage) {
     const std::string& hint = r.t.host.diagnostics()[0];
     EXPECT_EQ(hint.rfind("zedo#1.exe: ", 0), 0u) << hint;
     EXPECT_NE(hint.find(c.detail), std::string::npos) << hint;
-    EXPECT_NE(hint.find("Delete ZV.CFG to run the sound setup again."), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Delete ZV.CFG to run the sound setup again, or start with --no-sound"), std::string::npos)
+        << hint;
     EXPECT_FALSE(r.t.machine.kit.running());
   }
 }

@@ -26,12 +26,14 @@ struct FixtureProgram {
   std::vector<std::string> names;
   std::vector<ResourceEntry> entries;
   CodeWord codeWord;
+  pack::CreditTexts creditTexts;
   FixtureProgram() {
     std::vector<pack::Diagnostic> diags;
     const auto packed = pack::PackIssue({ZV_FIXTURE_ISSUE_DIR, ZV_GENERATED_DIR}, diags);
     if (!packed) throw std::runtime_error("the fixture issue does not pack");
     bytes = std::string(4096, '\x90') + std::string(packed->container.begin(), packed->container.end());
     codeWord = packed->codeWord;
+    creditTexts = packed->credits;
     names.reserve(packed->directory.size());
     for (const auto& e : packed->directory) {
       names.push_back(e.name);
@@ -49,6 +51,7 @@ void TestReader::InstallFixtureProgram(bool extracted) {
   zv.resources.entries = program.entries;
   zv.resources.programFileSize = static_cast<std::int32_t>(program.bytes.size());
   zv.resources.codeWord = program.codeWord;
+  zv.resources.credits = pack::CreditsOf(program.creditTexts);
   if (!extracted) return;
   std::size_t at = program.bytes.size();
   for (auto e = program.entries.rbegin(); e != program.entries.rend(); ++e) {

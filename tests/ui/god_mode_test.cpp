@@ -69,6 +69,20 @@ TEST(RestrictedArticles, TheAnswersAtTheGate) {
   }
 }
 
+// The reader's own tune, then a restricted article, then Esc at the question that brings the
+// music back: the first tune plays and the reader is back in the menu.
+TEST(RestrictedArticles, EscAtTheMusicQuestionBringsBackTheFirstTune) {
+  Restricted r;
+  r.t.WriteFile("music#7.s3m", ReadFile(r.t.dir / "zv#1-2.s3m"));
+  r.t.host.Type("7s");
+  // Code word, Esc out of the article, Esc at the question.
+  EXPECT_EQ(r.Open("igen\rpudlik\r\x1b\x1b"), -1) << r.t.ConsoleRow(1);
+  EXPECT_TRUE(r.zv.state.godMode);
+  EXPECT_EQ(r.zv.sound.currentTrack, 1);
+  EXPECT_EQ(r.zv.m.kit.CurrentPlayer()->kind(), ModulePlayer::Kind::kMod);
+  EXPECT_EQ(r.zv.sound.musicVolume, 64);
+}
+
 TEST(RestrictedArticles, AWrongAnswerShowsItsMessageForTwoSeconds) {
   struct Case {
     std::string answers;

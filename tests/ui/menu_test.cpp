@@ -110,13 +110,16 @@ TEST(MainMenu, ShiftTabIsTheQuickExit) {
 }
 
 // After GOD mode the reader's track comes back: a built-in one at once, one of the reader's
-// own after the question, loaded whether it is there or not.
+// own after the question. An answer that names no file of the reader's brings back track 1
+// and the run goes on.
 TEST(MainMenu, TheMusicAfterGodModeIsTheReadersTrack) {
   struct Case {
     int track;
     const char* answer;
-    const char* line;  // the console's first line afterwards
-  } cases[] = {{5, "", ""}, {7, "s", ""}, {7, "x", "MIDAS Error: File does not exist"}};
+    int trackAfter;
+    const char* pageText;  // afterwards
+  } cases[] = {{5, "", 5, "1"},      {7, "s", 7, "s3m"}, {7, "x", 1, "7"},
+               {7, "\x1b", 1, "7"}, {7, "m", 1, "mod"}};  // no music#7.mod there
   for (const auto& c : cases) {
     MainPhase p;
     p.t.WriteFile("music#7.s3m", ReadFile(p.t.dir / "zv#1-2.s3m"));
@@ -127,12 +130,14 @@ TEST(MainMenu, TheMusicAfterGodModeIsTheReadersTrack) {
       RestoreMusic(p.zv, pageText);
       return -1;
     });
-    EXPECT_EQ(p.t.ConsoleRow(1), c.line) << c.track << c.answer;
-    if (*c.line) continue;
-    EXPECT_EQ(code, -1);
+    EXPECT_EQ(p.t.ConsoleRow(1), "") << c.track << c.answer;
+    EXPECT_EQ(code, -1) << c.track << c.answer;
     EXPECT_EQ(p.zv.sound.musicVolume, 64) << "faded in again";
     EXPECT_NE(p.zv.sound.currentModule, nullptr);
-    EXPECT_EQ(pageText, c.track == 7 ? "s3m" : "1");
+    EXPECT_EQ(p.zv.sound.currentTrack, c.trackAfter) << c.track << c.answer;
+    EXPECT_EQ(p.zv.m.kit.CurrentPlayer()->kind(), c.trackAfter == 1 ? ModulePlayer::Kind::kMod : ModulePlayer::Kind::kS3m)
+        << c.track << c.answer << ": the module playing";
+    EXPECT_EQ(pageText, c.pageText) << c.track << c.answer;
   }
 }
 

@@ -52,6 +52,9 @@ TEST(Preferences, TheStartValuesAreWrittenByteForByteOverAnOlderFile) {
   TestReader r;
   r.t.WriteFile("ZV_SET.INI", std::string(500, 'x'));
   SavePreferences(r.zv);
+  EXPECT_EQ(r.t.host.diagnostics(),
+            std::vector<std::string>{"zedo#1.exe: colours and music volume saved in " + (r.t.dir / "ZV_SET.INI").string()})
+      << "one line on the terminal";
   EXPECT_EQ(ReadFile(r.t.dir / "ZV_SET.INI"),
             "A Zendavor egyedi be\xA0ll\xA1t\xA0sai: \r\n"
             "\r\n"

@@ -102,11 +102,14 @@ TEST(DriveLights, BlinkTheirPatternUntilAKeyWaits) {
     // The machine's generator has not been seeded: the same one beside it gives the divisors.
     Random divisors;
     std::uint8_t pattern = 0;
+    int litDrives = 0;  // the drives seen lit, one bit each
     for (const auto& [port, value] : writes) {
       EXPECT_EQ(port, 0x3F2);
       EXPECT_EQ(value, pattern | 0xF0);
+      litDrives |= PortState{value}.driveLights();
       pattern = static_cast<std::uint8_t>((pattern + 1) % (divisors.Next(100) + 1));
     }
+    EXPECT_GT(litDrives & (litDrives - 1), 0) << "the light runs from drive to drive";
     EXPECT_EQ(writes.front().second, 0xF0);
     EXPECT_EQ(p.zv.state.driveLightPattern, pattern) << "kept for the next time";
     EXPECT_FALSE(std::filesystem::exists(p.t.dir / "ZV.$$$")) << "never left behind";
@@ -244,6 +247,27 @@ TEST(Help, ThePageIsTheSameInTheMenuAndTheViewer) {
       EXPECT_EQ(menu.t.machine.screen.pixel(19 + 1 + 16 + col, 104 + 23 + row) != 0,
                 (kFont8x8[0x18][static_cast<std::size_t>(row)] & (0x80 >> col)) != 0)
           << row << "," << col;
+}
+
+TEST(Help, TheReleaseLineIsTheIssuesAndOnlyItChanges) {
+  MainPhase issue;
+  issue.t.host.TypeExtended(scan::kF1);
+  issue.Run([&] { RunMainMenu(issue.zv); });
+  MainPhase other;
+  other.zv.resources.credits.release = "Zendavor #2. 1998. tavasz";
+  other.t.host.TypeExtended(scan::kF1);
+  other.Run([&] { RunMainMenu(other.zv); });
+  const auto a = HelpPage(issue), b = HelpPage(other);
+  const int width = area::kMainWindow.x2 - area::kMainWindow.x1 + 1;
+  int differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    ++differing;
+    const int y = static_cast<int>(i) / width;
+    // Its text stands on y 330, 8 rows high.
+    EXPECT_TRUE(y > 322 && y <= 330) << "a pixel off the release line differs, at y " << y;
+  }
+  EXPECT_GT(differing, 100);
 }
 
 TEST(Help, AnArrowClosesItAndThenActs) {

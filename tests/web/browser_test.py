@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""The magazine's web page in Chromium (headless, through chromedriver) against the native
-program in a window under Xvfb: both start as a first run with -n, the page goes through the
-sound setup (which writes ZV.CFG), both reach the menu and get the same key script (down,
-down, Enter into an article, Down to its next page, Esc back to the menu). The page's canvas and its
-Ctrl+F5 screenshot must equal the native program's Ctrl+F5 screenshot pixel for pixel; the
-music must be playing through Web Audio; the exported article is offered as a download; after
-a reload ZV.CFG and the export are still there and the menu comes without the setup.
+"""The magazine's web page in Chromium (headless, through chromedriver, served compressed as
+make web-serve serves build-web/dist) against the native program in a window under Xvfb: both
+start as a first run with -n, the page goes through the sound setup (which writes ZV.CFG), both
+reach the menu and get the same key script (down, down, Enter into an article, Down to its next
+page, Esc back to the menu). The page's canvas and its Ctrl+F5 screenshot must equal the native
+program's Ctrl+F5 screenshot pixel for pixel; the music must be playing through Web Audio; the
+exported article is offered as a download. Then the page alone: the browser's keys are left to
+it (F5 among them) and the magazine's taken; the whole picture is on the page at any window
+size and zoom; after a reload ZV.CFG and the export are still there and the menu comes without
+the setup; a second tab takes the magazine over and both tabs' exports are kept; a refused save
+is shown in the page until the storage takes the files again; the quick exit leaves its one
+closing screen and Read again starts the magazine without a reload.
    browser_test.py <web build> <native zedo#1.exe> <xclose>
 ZV_WEB_KEEP=<dir> keeps the pictures compared."""
 import base64
-import functools
-import http.server
 import os
 import re
 import shutil
@@ -20,6 +23,10 @@ import tempfile
 import threading
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import importlib  # noqa: E402
+web_serve = importlib.import_module("web-serve")
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
@@ -121,11 +128,8 @@ B64 = """(function (bytes) {
 
 class Page:
     def __init__(self, web_dir, profile, downloads):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        handler = functools.partial(Quiet, directory=web_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # The deployable page, as make web-serve serves it: compressed.
+        self.server = web_serve.server(web_dir)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html?-n"
         options = Options()
@@ -158,11 +162,40 @@ class Page:
         end = time.time() + timeout
         while time.time() < end:
             if self.js("return !!(window.Module && Module.zvPage.exitCode !== undefined)"):
-                fail("the magazine ended before its menu: " + self.js("return document.getElementById('console').textContent"))
+                fail("the magazine ended before its menu: " + str(self.js("return Module.zvPage.consoleText")))
             if self.js("return Module.zvPage.graphics") and self.menu_pixel() not in ([0, 0, 0], [255, 255, 255]):
                 return self.js("return performance.now()") / 1000
             time.sleep(0.1)
         fail("the page did not reach the menu; browser log: " + str(self.driver.get_log("browser")[-10:]))
+
+    def start_first_run(self):
+        """The page opened as a first run: the sound setup (Sound Blaster 16 with every
+        preselection) writes ZV.CFG; the seconds to the menu."""
+        self.driver.get(self.url)
+        for _ in range(300):
+            if self.js("return !!(window.Module && Module.calledRun)"):
+                break
+            time.sleep(0.1)
+        else:
+            fail("the page did not start the program: " + self.js("return document.getElementById('status').textContent"))
+        time.sleep(1)
+        self.keys(*([Keys.ENTER] * 6))
+        return self.wait_for_menu(MENU_TIMEOUT)
+
+    def wait(self, condition, what, timeout=30):
+        """Waits until the page's JavaScript `condition` is true; its value."""
+        end = time.time() + timeout
+        while time.time() < end:
+            value = self.js("return " + condition)
+            if value:
+                return value
+            time.sleep(0.1)
+        fail(f"{what}; browser log: {self.driver.get_log('browser')[-5:]}")
+
+    def saved(self):
+        """Waits until the page has written what changed; the names in the browser's storage."""
+        self.wait("!Module.zvPage.store.pending() && !Module.zvPage.store.saving", "the page did not finish saving")
+        return self.driver.execute_async_script("Module.zvPage.store.storedNames().then(arguments[0])")
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -251,10 +284,131 @@ class Native:
         self.xvfb.wait()
 
 
+# Keys the page leaves to the browser and keys it takes for the magazine: (key, code,
+# modifiers, taken).
+KEYS = [
+    ("F5", "F5", {}, False), ("r", "KeyR", {"ctrlKey": True}, False), ("=", "Equal", {"ctrlKey": True}, False),
+    ("-", "Minus", {"ctrlKey": True}, False), ("F11", "F11", {}, False), ("l", "KeyL", {"ctrlKey": True}, False),
+    ("f", "KeyF", {"ctrlKey": True}, False), ("Tab", "Tab", {}, False),
+    ("Tab", "Tab", {"shiftKey": True}, True), ("F5", "F5", {"ctrlKey": True}, True), ("ArrowDown", "ArrowDown", {}, True),
+    ("F1", "F1", {}, True), ("m", "KeyM", {}, True), ("Enter", "Enter", {"altKey": True}, True),
+    ("Escape", "Escape", {}, True), ("+", "NumpadAdd", {}, True),
+]
+
+
+def check_keys(page):
+    """Each key dispatched on the canvas: the page takes it (prevents the browser's action) or
+    leaves it. What it queued for the magazine is taken back before the program runs."""
+    got = page.js("""const canvas = document.getElementById('screen'); canvas.focus();
+        return arguments[0].map(([key, code, mods]) => {
+          const e = new KeyboardEvent('keydown', Object.assign({key, code, bubbles: true, cancelable: true}, mods));
+          const before = Module.zvPage.keys.length;
+          canvas.dispatchEvent(e);
+          Module.zvPage.keys.length = before;
+          return e.defaultPrevented;
+        });""", [[k, c, m] for k, c, m, _ in KEYS])
+    wrong = [f"{'+'.join(list(m) + [k])} {'taken' if g else 'left'}" for (k, _, m, want), g in zip(KEYS, got) if g != want]
+    if wrong:
+        fail("the page handles keys wrongly: " + ", ".join(wrong))
+
+
+# Windows (CSS width, height, device pixel ratio) and the picture's size on them in device
+# pixels: the largest whole multiple that fits above the bar, below 1x smoothly fitted.
+FITS = [(500, 400, 1, (496, 372)), (800, 600, 1, (640, 480)), (1400, 1100, 1, (1280, 960)),
+        (1000, 800, 1.5, (1280, 960)), (1400, 1100, 1.25, (1280, 960))]
+
+
+def check_fit(page):
+    for width, height, ratio, want in FITS:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": False})
+        box = page.wait(f"""(() => {{ const r = document.getElementById('screen').getBoundingClientRect();
+            const bar = document.getElementById('bar').getBoundingClientRect();
+            const d = devicePixelRatio;
+            const f = Module.zvPage.fittedTo;
+            return f[0] === {width} && f[1] === {height} && f[2] === {ratio} && [r.left * d, r.top * d, r.width * d, r.height * d, bar.top * d]; }})()""",
+                        f"the page did not take the size {width}x{height} at {ratio}x")
+        left, top, w, h, bar_top = box
+        shown = (round(w), round(h))
+        aligned = all(abs(v - round(v)) < 0.01 for v in (left, top, w, h))
+        inside = left >= 0 and top >= 0 and left + w <= width * ratio + 0.01 and top + h <= bar_top + 0.01
+        if shown != want or not aligned or not inside:
+            fail(f"at {width}x{height}, {ratio}x the picture is {w}x{h} at ({left},{top}) device pixels "
+                 f"(the bar at {bar_top}); want {want[0]}x{want[1]}, whole pixels, all of it above the bar")
+    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def check_two_tabs(page, exported):
+    """A second tab says the magazine is open in the first and takes it over; the first saves
+    and ends. Both tabs' exports are kept."""
+    first = page.driver.current_window_handle
+    page.driver.switch_to.new_window("tab")
+    second = page.driver.current_window_handle
+    page.driver.get(page.url)
+    page.wait("!document.getElementById('panel').hidden && document.getElementById('panel-text').textContent.includes('another tab')",
+              "the second tab did not say that the magazine is open in another tab")
+    if page.js("return Module.calledRun"):
+        fail("the second tab started the magazine beside the first")
+    page.js("document.getElementById('panel-button').click()")
+    page.wait_for_menu(MENU_TIMEOUT)
+    # An article of its own: the fourth item's.
+    page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN, "m")
+    mine = page.wait(f"Module.zvPage.downloads.find(d => /^cikk-\\d+\\.zv$/.test(d) && d !== '{exported}')",
+                     "the second tab exported no other article")
+    stored = page.saved()
+    if exported not in stored or mine not in stored:
+        fail(f"the two tabs' exports {exported} and {mine} are not both stored: {stored}")
+    page.driver.switch_to.window(first)
+    page.wait("Module.zvPage.exitCode !== undefined && !document.getElementById('panel').hidden",
+              "the first tab did not end and say that the magazine is open elsewhere")
+    page.driver.switch_to.window(second)
+    return second
+
+
+def check_storage_refused(page, origin):
+    """The site's data cleared mid-run while the storage takes nothing: one line in the page
+    says which file could not be saved, until a save succeeds again, which writes every file
+    the storage lost."""
+    page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1024})
+    page.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page.keys("b")
+    line = page.wait("(t => !t.hidden && t.textContent)(document.getElementById('save-trouble'))",
+                     "a refused save gave no line in the page")
+    if not re.fullmatch(r"Could not save \S+( and \d+ other files?)? — your browser's storage refused it\.", line):
+        fail(f"the line for a refused save reads {line!r}")
+    page.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+    page.wait("document.getElementById('save-trouble').hidden", "the line stayed after the storage took the files again")
+    stored = page.saved()
+    if "ZV_SET.INI" not in stored or "ZV.CFG" not in stored:
+        fail(f"after the storage came back it holds {stored}")
+
+
+def check_quick_exit_and_again(page):
+    """Shift+Tab: the canvas keeps the closing screen as DOS left it, nothing over it; Read
+    again starts the magazine anew in the same page."""
+    origin = page.js("return performance.timeOrigin")
+    ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    page.wait("Module.zvPage.exitCode === 0", "the quick exit did not end the magazine")
+    covered = page.js("""const c = document.getElementById('screen').getBoundingClientRect();
+        const points = [[0.5, 0.5], [0.2, 0.3], [0.8, 0.7]];
+        return points.filter(([x, y]) => document.elementFromPoint(c.left + c.width * x, c.top + c.height * y).id !== 'screen').length;""")
+    if covered or page.js("return Module.zvPage.graphics"):
+        fail("after the quick exit the closing screen is not what the page shows")
+    text = page.js("return Module.zvPage.consoleText")
+    _, _, rgb = page.canvas()
+    if not text.strip() or rgb == bytes(len(rgb)):
+        fail("the quick exit left no closing screen")
+    page.js("document.getElementById('again').click()")
+    page.wait_for_menu(MENU_TIMEOUT)
+    if page.js("return performance.timeOrigin") != origin:
+        fail("Read again reloaded the page")
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
-    web_dir, program, xclose = sys.argv[1:]
+    web_build, program, xclose = sys.argv[1:]
+    web_dir = os.path.join(web_build, "dist")
     for name in ("index.html", "page.js", "zv.js", "zedo#1.exe"):
         if not os.path.exists(os.path.join(web_dir, name)):
             fail(f"{web_dir} holds no {name}: make web first")
@@ -263,17 +417,7 @@ def main():
     page = native = None
     try:
         page = Page(web_dir, os.path.join(temp, "profile"), os.path.join(temp, "downloads"))
-        # A first run: the sound setup (Sound Blaster 16 with every preselection) writes ZV.CFG.
-        page.driver.get(page.url)
-        for _ in range(300):
-            if page.js("return !!(window.Module && Module.calledRun)"):
-                break
-            time.sleep(0.1)
-        else:
-            fail("the page did not start the program: " + page.js("return document.getElementById('status').textContent"))
-        time.sleep(1)
-        page.keys(*([Keys.ENTER] * 6))
-        menu_at = page.wait_for_menu(MENU_TIMEOUT)
+        menu_at = page.start_first_run()
         cfg = page.file("ZV.CFG")
         if cfg is None or len(cfg) != 14:
             fail(f"the setup wrote no ZV.CFG of 14 bytes: {cfg!r}")
@@ -326,14 +470,32 @@ def main():
         if natives[0][2] == natives[1][2] or not shows_menu(natives[1][0], natives[1][2]):
             fail("the key script did not go into an article and back to the menu")
 
-        # A reload: ZV.CFG is read back from the browser's storage and no setup waits for keys.
-        time.sleep(2)  # the page writes its directory to the storage every second
+        check_keys(page)
+        check_fit(page)
+
+        # F5 is the browser's: a real F5 reaches the page untaken (headless Chromium has no
+        # browser keys of its own to act on it, so the reload is asked of the driver). ZV.CFG
+        # is read back from the browser's storage and no setup waits for keys; the program
+        # file is not kept there.
+        stored = page.saved()
+        if "zedo#1.exe" in stored or "ZV.CFG" not in stored:
+            fail(f"the storage holds {stored}")
+        page.js("window.zvF5 = []; window.addEventListener('keydown', e => { if (e.code === 'F5')"
+                " zvF5.push([e.isTrusted, e.defaultPrevented, Module.zvPage.keys.length]); });")
+        page.keys(Keys.F5)
+        f5 = page.wait("zvF5.length && zvF5[0]", "F5 did not reach the page")
+        if f5 != [True, False, 0]:
+            fail(f"F5 was taken from the browser (trusted, prevented, queued: {f5})")
         page.driver.refresh()
         reload_menu_at = page.wait_for_menu(MENU_TIMEOUT)
         if page.file("ZV.CFG") != cfg:
             fail("ZV.CFG did not survive the reload")
         if not page.file(exported):
             fail(f"{exported} did not survive the reload")
+
+        second = check_two_tabs(page, exported)
+        check_storage_refused(page, origin=page.url.split("/index.html")[0])
+        check_quick_exit_and_again(page)
         size = os.path.getsize(os.path.join(web_dir, "zedo#1.exe")) + os.path.getsize(os.path.join(web_dir, "zv.js"))
         print(f"ok: canvas and screenshot equal the native screenshot; ZV.CFG survives a reload; "
               f"menu after {menu_at:.1f} s (first run, with the setup), {reload_menu_at:.1f} s (reload); "

@@ -48,8 +48,11 @@ void ArrowButton(Canvas& c, int x, int y, Arrow arrow, bool pressed) {
   const auto px = ArrowPixels(arrow);
   Mask m = c.NewMask();
   for (const Point p : px) m.set(x + p.x + shift, y + p.y + shift);
-  // Engraved at rest (light lip below and right), glowing when pressed.
-  if (!pressed) c.Paint(m.Shifted(1, 1).Minus(m), kMetal[14]);
+  // Engraved at rest, glowing when pressed. The light lip lies along the triangle's base:
+  // below and right of an up arrow, and above a down arrow, the up arrow turned over; under
+  // a down arrow's right-hand slope it would run up the side and read as a tick.
+  const int lipY = arrow == Arrow::kDown ? -1 : 1;
+  if (!pressed) c.Paint(m.Shifted(1, lipY).Minus(m), kMetal[14]);
   c.Paint(m, pressed ? ega::kLightCyan : kMetal[3]);
   if (pressed) c.Paint(m.Minus(m.Shifted(1, 1)).Minus(m.Shifted(-1, 0)).Minus(m.Shifted(0, -1)), ega::kWhite);
 }

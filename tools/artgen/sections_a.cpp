@@ -105,10 +105,12 @@ void DrawJatek(Canvas& c) {
     c.Ellipse(sx + 178 + i * 14, sy + 70, 3, 5, ramp::kYellow[13]);
     c.Line(sx + 178 + i * 14, sy + 67, sx + 178 + i * 14, sy + 73, ramp::kYellow[8]);
   }
-  // The hero: a little fellow in a purple cap, in big pixels.
+  // The hero is ours: Floppi, a walking diskette with a metal shutter for a hat, his label
+  // for a face, white gloves and red sneakers, in big pixels.
   static constexpr std::string_view kHero[] = {
-      "..PPPP..", ".PPPPPPP", "..SKSK..", ".SSSSSS.", "..SSSS..", ".TTTTTT.", "STTYYTTS", "S.TTTT.S",
-      "..BB.BB.", ".KK...KK",
+      ".DDDMMMMDD..", ".DDDMKMMDDD.", ".DDDMKMMDDD.", ".DDDMMMMDDD.", ".DDDDDDDDDD.",
+      "WDWWWWWWWWDW", "WDWKWWWWKWDW", ".DWKWWWWKWD.", ".DWWWWWWWWD.", ".DWWKWWKWWD.",
+      ".DWWWKKWWWD.", ".DDDDDDDDDD.", "...KK..KK...", "..RRR..RRR..",
   };
   auto sprite = [&](const std::string_view* rows, int n, int x, int y, int scale) {
     for (int r = 0; r < n; ++r)
@@ -116,20 +118,17 @@ void DrawJatek(Canvas& c) {
         std::uint8_t col = 0;
         switch (rows[r][k]) {
           case 'R': col = ramp::kRed[12]; break;
-          case 'S': col = ramp::kSkin[12]; break;
-          case 'B': col = ramp::kBlue[9]; break;
           case 'G': col = ramp::kGreen[10]; break;
           case 'W': col = ega::kWhite; break;
-          case 'Y': col = ramp::kYellow[12]; break;
-          case 'P': col = ramp::kMagenta[11]; break;
-          case 'T': col = ramp::kTeal[10]; break;
           case 'K': col = ega::kBlack; break;
+          case 'D': col = ramp::kGrey[3]; break;
+          case 'M': col = ramp::kGrey[11]; break;
           default: continue;
         }
         c.Fill(x + k * scale, y + r * scale, x + k * scale + scale - 1, y + r * scale + scale - 1, col);
       }
   };
-  sprite(kHero, 10, sx + 92, sy + 80, 4);
+  sprite(kHero, 14, sx + 70, sy + 64, 4);
   static constexpr std::string_view kMonster[] = {
       "..GGGG..", ".GGGGGG.", "GWKGGWKG", "GGGGGGGG", "GG.GG.GG", ".G....G.",
   };

@@ -193,48 +193,50 @@ void DrawTpHiba(Canvas& c) {
   c.Text(x2 - 12, y2 - 12, tag, {0, 1, just::kRight, just::kTop}, ega::kLightCyan);
 }
 
-// 8. Verseskötet: moonlight, a quill and an open book.
+// 8. Verseskötet: a moonlit night over a hill, the open book of verse on its top and the
+// quill standing in it.
 void DrawVerskot(Canvas& c) {
+  const int w = c.width(), h = c.height();
+  c.Fill(0, 0, w - 1, h - 1, ramp::kViolet[1]);
   Scatter s(808);
-  for (int i = 0; i < 20; ++i) c.Dot(s.Below(c.width()), s.Below(200), ramp::kIce[8 + s.Below(8)]);
+  for (int i = 0; i < 10; ++i) c.Dot(s.Below(w), s.Below(220), ramp::kIce[8 + s.Below(8)]);
   // The moon: a disc less a disc.
-  c.Paint(c.EllipseMask(500, 70, 42, 42).Minus(c.EllipseMask(522, 58, 40, 40)), ramp::kIce[13]);
+  c.Paint(c.EllipseMask(520, 84, 62, 62).Minus(c.EllipseMask(552, 66, 58, 58)), ramp::kIce[13]);
+  // The hill, from one edge of the frame to the other.
+  c.Polygon({{0, h}, {0, 300}, {150, 268}, {300, 256}, {450, 266}, {w, 290}, {w, h}}, ramp::kViolet[4]);
   // The book, open: two pages with their lines of verse.
-  const int bx = 300, by = 236;
-  c.Polygon({{bx - 170, by + 10}, {bx - 90, by - 4}, {bx, by + 8}, {bx, by + 100}, {bx - 90, by + 88}, {bx - 170, by + 100}},
+  const int bx = 300, by = 196;
+  c.Polygon({{bx - 220, by + 14}, {bx - 110, by - 4}, {bx, by + 10}, {bx, by + 130}, {bx - 110, by + 114}, {bx - 220, by + 130}},
             ramp::kGrey[13]);
-  c.Polygon({{bx + 170, by + 10}, {bx + 90, by - 4}, {bx, by + 8}, {bx, by + 100}, {bx + 90, by + 88}, {bx + 170, by + 100}},
+  c.Polygon({{bx + 220, by + 14}, {bx + 110, by - 4}, {bx, by + 10}, {bx, by + 130}, {bx + 110, by + 114}, {bx + 220, by + 130}},
             ramp::kGrey[14]);
-  c.Line(bx, by + 8, bx, by + 100, ramp::kGrey[8]);
-  for (int i = 0; i < 5; ++i) {
-    const int y = by + 24 + i * 12;
-    c.Line(bx - 150, y + 2, bx - 20 - (i % 3) * 18, y, ramp::kGrey[8]);
-    c.Line(bx + 20, y, bx + 150 - (i % 2) * 26, y + 2, ramp::kGrey[8]);
+  c.Line(bx, by + 10, bx, by + 130, ramp::kGrey[8]);
+  for (int i = 0; i < 4; ++i) {
+    const int y = by + 38 + i * 20;
+    c.Line(bx - 190, y, bx - 30 - (i % 3) * 24, y, ramp::kGrey[8]);
+    c.Line(bx + 30, y, bx + 190 - (i % 2) * 34, y, ramp::kGrey[8]);
   }
   // The quill, standing in the book's spine: a vane on each side of the shaft.
-  const double nx = bx + 16, ny = by + 10, tx = bx + 150, ty = by - 176;
-  const double len = std::hypot(tx - nx, ty - ny), ux = (tx - nx) / len, uy = (ty - ny) / len;
+  const double nx = bx + 16, ny = by + 12, tx = bx + 120, ty = by - 150;
   std::vector<Point> left, right;
+  const double len = std::hypot(tx - nx, ty - ny), ux = (tx - nx) / len, uy = (ty - ny) / len;
   for (int i = 0; i <= 20; ++i) {
-    const double t = 0.2 + 0.8 * i / 20.0, width = 26 * std::pow(std::sin(std::numbers::pi * (t - 0.2) / 0.8 * 0.9 + 0.1), 0.8);
+    const double t = 0.06 + 0.94 * i / 20.0, width = 26 * std::pow(std::sin(std::numbers::pi * (t - 0.06) / 0.94 * 0.9 + 0.1), 0.8);
     const double px = nx + (tx - nx) * t, py = ny + (ty - ny) * t;
     left.push_back({static_cast<int>(px - uy * width * 0.7), static_cast<int>(py + ux * width * 0.7)});
     right.push_back({static_cast<int>(px + uy * width), static_cast<int>(py - ux * width)});
   }
-  std::vector<Point> vane{{static_cast<int>(nx + (tx - nx) * 0.2), static_cast<int>(ny + (ty - ny) * 0.2)}};
+  std::vector<Point> vane{{static_cast<int>(nx), static_cast<int>(ny)}};
   vane.insert(vane.end(), left.begin(), left.end());
   vane.insert(vane.end(), right.rbegin(), right.rend());
   c.Polygon(vane, ramp::kIce[13]);
-  for (int i = 3; i < 20; i += 3) c.Line(right[i].x, right[i].y, right[i].x - static_cast<int>(uy * -6), right[i].y - 8, ega::kBlack);
-  c.Line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(tx), static_cast<int>(ty), ramp::kIce[7]);
-  c.Line(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nx) - 6, static_cast<int>(ny) + 10, ramp::kGrey[2]);
 
   Finish ice;
-  ice.fill = ramp::kIce, ice.topLevel = 224, ice.bottomLevel = 224, ice.rim = ega::kBlack;
+  ice.fill = ramp::kIce, ice.topLevel = 224, ice.bottomLevel = 224, ice.rim = ramp::kViolet[1];
   ice.dither = false, ice.shadow = false, ice.shine = false;
-  Display(c, 44, 50, "Verseskötet"_cp, {kScript, 9, just::kLeft, just::kTop}, 1, ice);
-  c.Text(60, 150, "versek és ódák"_cp, kSmall, ramp::kViolet[12]);
-  SectionTag(c, 8, ramp::kViolet[11]);
+  Display(c, 24, 24, "Verseskötet"_cp, {kScript, 7, just::kLeft, just::kTop}, 1, ice);
+  c.Text(40, 118, "versek és ódák"_cp, kSmall, ramp::kViolet[14]);
+  SectionTag(c, 8, ramp::kViolet[14]);
 }
 
 // 9. Villám: lightning striking a processor, the hardware test.
@@ -293,11 +295,11 @@ void DrawHirdet(Canvas& c) {
     std::string_view lines[4];
   };
   const Note notes[] = {
-      {34, 96, 160, 92, ega::kWhite, ega::kBlue, {"Eladó"_cp, "386SX, 4 mega,"_cp, "vinyó kávédarálós"_cp, "hanggal. 00-000"_cp}},
-      {214, 112, 170, 76, ramp::kYellow[14], ega::kBlack, {"Veszek"_cp, "Sound Blastert,"_cp, "ha hallgat is."_cp, "Pf. 000"_cp}},
+      {34, 96, 160, 92, ega::kWhite, ega::kBlue, {"Eladó"_cp, "386SX, 4 mega,"_cp, "vinyó kávédarálós"_cp, "hanggal. Pf. 417"_cp}},
+      {214, 112, 170, 76, ramp::kYellow[14], ega::kBlack, {"Veszek"_cp, "Sound Blastert,"_cp, "ha hallgat is."_cp, "Pf. 417"_cp}},
       {404, 92, 166, 96, ramp::kPink[13], ega::kBlue, {"Keresek"_cp, "zenészt és"_cp, "grafikust, írj a"_cp, "Blorviknak!"_cp}},
       {60, 214, 190, 92, ramp::kIce[13], ega::kBlack, {"Csere"_cp, "C64 + magnó ="_cp, "egy 2400-as modem?"_cp, "Morgó"_cp}},
-      {300, 218, 180, 84, ega::kWhite, ega::kRed, {"BBS"_cp, "Blorvik BBS"_cp, "este 10-tôl"_cp, "reggel 6-ig"_cp}},
+      {300, 218, 180, 84, ega::kWhite, ega::kRed, {"BBS"_cp, "Pince BBS"_cp, "(37) 317-417"_cp, "22-tôl 6-ig"_cp}},
   };
   for (const Note& n : notes) {
     c.Fill(n.x + 4, n.y + 4, n.x + n.width + 3, n.y + n.height + 3, ramp::kBrown[4]);

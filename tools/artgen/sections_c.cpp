@@ -51,57 +51,82 @@ void DrawJoestet(Canvas& c) {
   SectionTag(c, 11, ramp::kIce[11]);
 }
 
-// 12. Homokóra: the hourglass of old machines and secret files.
+// 12. Homokóra: an old desk, the hourglass standing on it beside an 8-bit home computer and
+// its tape recorder, three secret files on the wall: old machines and secret files. The
+// slot is small, so the shapes are flat and few.
 void DrawHomokora(Canvas& c) {
-  const int cx = 170, top = 30, bottom = 330, neck = (top + bottom) / 2;
+  const int w = c.width(), h = c.height(), desk = 286;
+  // The wall, and the desk across the bottom.
+  c.Fill(0, 0, w - 1, desk - 1, ramp::kViolet[2]);
+  c.Fill(0, desk, w - 1, desk + 9, ega::kBrown);
+  c.Line(0, desk, w - 1, desk, ramp::kGrey[9]);
+  c.Fill(0, desk + 10, w - 1, h - 1, ramp::kGrey[3]);
+  c.Line(0, desk + 10, w - 1, desk + 10, ramp::kGrey[1]);
+
+  // The hourglass, from the top of the wall down to the desk.
+  const int cx = 110, top = 14, bottom = desk, neck = (top + bottom) / 2;
   const std::uint8_t wood = ega::kBrown, woodLight = ramp::kGrey[9], woodDark = ramp::kGrey[2];
-  const std::uint8_t sand = ega::kYellow, sandLight = ramp::kGrey[13];
-  // Wooden caps and posts.
   for (const int y : {top, bottom - 16}) {
-    c.Fill(cx - 100, y, cx + 100, y + 16, wood);
-    c.Line(cx - 100, y, cx + 100, y, woodLight);
-    c.Line(cx - 100, y + 16, cx + 100, y + 16, woodDark);
+    c.Fill(cx - 92, y, cx + 92, y + 16, wood);
+    c.Line(cx - 92, y, cx + 92, y, woodLight);
+    c.Line(cx - 92, y + 16, cx + 92, y + 16, woodDark);
   }
-  for (const int x : {cx - 92, cx + 86}) c.Fill(x, top + 16, x + 6, bottom - 16, wood);
-  // The glass, and the sand: most of it has run down.
-  const std::vector<Point> upper{{cx - 76, top + 17}, {cx + 76, top + 17}, {cx + 6, neck}, {cx - 6, neck}};
-  const std::vector<Point> lower{{cx - 6, neck}, {cx + 6, neck}, {cx + 76, bottom - 17}, {cx - 76, bottom - 17}};
-  c.Polygon(upper, ramp::kIce[2]);
-  c.Polygon(lower, ramp::kIce[2]);
-  c.Polygon({{cx - 34, neck - 60}, {cx + 34, neck - 60}, {cx + 6, neck}, {cx - 6, neck}}, sand);
-  c.Line(cx, neck, cx, bottom - 60, sand);
-  c.Polygon({{cx - 70, bottom - 17}, {cx - 30, bottom - 54}, {cx, bottom - 62}, {cx + 30, bottom - 54}, {cx + 70, bottom - 17}},
-            sand);
-  c.Polygon({{cx - 70, bottom - 17}, {cx - 30, bottom - 54}, {cx - 20, bottom - 56}, {cx - 50, bottom - 17}}, sandLight);
-  for (const auto& side : {upper, lower})
-    for (std::size_t i = 0; i < side.size(); ++i) {
-      const Point a = side[i], b = side[(i + 1) % side.size()];
-      if (a.y != b.y) c.Line(a.x, a.y, b.x, b.y, ramp::kIce[11]);
-    }
-  c.Line(cx - 60, top + 26, cx - 20, neck - 20, ramp::kIce[14]);  // a gleam on the glass
+  const std::vector<Point> upper{{cx - 70, top + 17}, {cx + 70, top + 17}, {cx + 6, neck}, {cx - 6, neck}};
+  const std::vector<Point> lower{{cx - 6, neck}, {cx + 6, neck}, {cx + 70, bottom - 17}, {cx - 70, bottom - 17}};
+  c.Polygon(upper, ramp::kIce[3]);
+  c.Polygon(lower, ramp::kIce[3]);
+  c.Polygon({{cx - 32, neck - 56}, {cx + 32, neck - 56}, {cx + 6, neck}, {cx - 6, neck}}, ega::kYellow);
+  c.Polygon({{cx - 64, bottom - 17}, {cx - 28, bottom - 52}, {cx, bottom - 60}, {cx + 28, bottom - 52}, {cx + 64, bottom - 17}},
+            ega::kYellow);
+
+  // The home computer: a light grey wedge with two rows of dark keys, the tape recorder beside it.
+  const int kx = 236, ky = desk - 44;
+  c.Polygon({{kx, desk - 1}, {kx + 8, ky}, {kx + 196, ky}, {kx + 204, desk - 1}}, ramp::kGrey[12]);
+  c.Line(kx + 8, ky, kx + 196, ky, ramp::kGrey[15]);
+  c.Fill(kx + 18, ky + 8, kx + 186, ky + 32, ramp::kGrey[4]);
+  for (int row = 0; row < 2; ++row) c.Line(kx + 20, ky + 15 + row * 9, kx + 184, ky + 15 + row * 9, ramp::kGrey[2]);
+  const int tx = kx + 216;
+  c.Fill(tx, desk - 34, tx + 110, desk - 1, ramp::kGrey[5]);
+  c.Fill(tx + 10, desk - 28, tx + 66, desk - 10, ramp::kGrey[1]);
+  for (const int hub : {tx + 24, tx + 52}) c.Disc(hub, desk - 19, 5, ramp::kGrey[10]);
+  c.Line(tx, desk - 34, tx + 110, desk - 34, ramp::kGrey[9]);
+
+  // The secret files on the wall: folders with a red stamp.
+  for (int i = 0; i < 3; ++i) {
+    const int fx = 250 + i * 118, fy = 150 + (i % 2) * 10;
+    c.Fill(fx, fy, fx + 96, fy + 62, ega::kBrown);
+    c.Fill(fx, fy - 6, fx + 34, fy, ega::kBrown);  // the tab
+    c.Line(fx, fy, fx + 96, fy, ega::kYellow);
+    c.Fill(fx + 14, fy + 22, fx + 82, fy + 32, ega::kRed);  // the stamp
+  }
 
   Finish gold;
   gold.fill = Ramp{ega::kYellow, 0}, gold.rim = ega::kBlack;
   gold.dither = false, gold.shine = false, gold.shadow = false;
   // In the chunky letters of the screens of old.
-  Display(c, 440, 100, "Homokóra"_cp, {0, 4, just::kCentre, just::kTop}, 0, gold);
-  c.Text(440, 166, "régi gépek és titkos akták"_cp, kSmallCentred, ega::kLightRed);
-  SectionTag(c, 12, ega::kBrown);
+  Display(c, 410, 36, "Homokóra"_cp, {0, 4, just::kCentre, just::kTop}, 0, gold);
+  c.Text(410, 100, "régi gépek és titkos akták"_cp, kSmallCentred, ega::kLightRed);
+  SectionTag(c, 12, ega::kYellow);
 }
 
-// 13. Olvasói levelek: a letter with its stamp and postmark.
+// 13. Olvasói levelek: a big letter to the magazine, its stamp and postmark, and the next
+// one of the pile showing under it, on a violet ground.
 void DrawOlvasok(Canvas& c) {
-  const int x1 = 60, y1 = 110, x2 = 330, y2 = 290;
-  c.Fill(x1 + 6, y1 + 6, x2 + 6, y2 + 6, ramp::kGrey[1]);
+  const int w = c.width(), h = c.height();
+  c.Fill(0, 0, w - 1, h - 1, ramp::kViolet[2]);
+  // The letter under it: only a corner shows.
+  c.Fill(300, 214, 520, 340, ramp::kIce[12]);
+  // The letter on top, addressed to us.
+  const int x1 = 24, y1 = 34, x2 = 400, y2 = 300;
   c.Fill(x1, y1, x2, y2, ramp::kGrey[14]);
-  c.Line(x1, y1, (x1 + x2) / 2, y1 + 100, ramp::kGrey[8]);
-  c.Line(x2, y1, (x1 + x2) / 2, y1 + 100, ramp::kGrey[8]);
-  c.Line(x1, y2, x1 + 110, y1 + 80, ramp::kGrey[10]);
-  c.Line(x2, y2, x2 - 110, y1 + 80, ramp::kGrey[10]);
-  // The stamp: a heart on a perforated square.
-  const int sx = x2 - 60, sy = y1 + 12;
+  const int mid = (x1 + x2) / 2;
+  c.Line(x1, y1, mid, y1 + 140, ramp::kGrey[8]);
+  c.Line(x2, y1, mid, y1 + 140, ramp::kGrey[8]);
+  c.Line(x1, y2, x1 + 150, y1 + 112, ramp::kGrey[10]);
+  c.Line(x2, y2, x2 - 150, y1 + 112, ramp::kGrey[10]);
+  // The stamp: a heart on a white square.
+  const int sx = x2 - 62, sy = y1 + 14;
   c.Fill(sx, sy, sx + 44, sy + 52, ega::kWhite);
-  for (int i = 0; i <= 44; i += 4) c.Dot(sx + i, sy, ramp::kGrey[12]), c.Dot(sx + i, sy + 52, ramp::kGrey[12]);
   c.Fill(sx + 4, sy + 4, sx + 40, sy + 48, ramp::kIce[6]);
   c.Disc(sx + 15, sy + 20, 7, ega::kLightRed), c.Disc(sx + 29, sy + 20, 7, ega::kLightRed);
   c.Polygon({{sx + 8, sy + 23}, {sx + 36, sy + 23}, {sx + 22, sy + 40}}, ega::kLightRed);
@@ -110,13 +135,15 @@ void DrawOlvasok(Canvas& c) {
   for (int k = 0; k < 3; ++k)
     for (int x = sx - 90; x < sx - 40; x += 2)
       c.Dot(x, sy + 30 + k * 10 + static_cast<int>(3 * std::sin(x * 0.25)), ramp::kGrey[5]);
-  c.Text(x1 + 20, y2 - 40, "Zendavor"_cp, kSmall, ega::kBlue);
-  c.Text(x1 + 20, y2 - 28, "Pf. 000, Sehollak"_cp, kSmall, ega::kBlue);
+  const Lettering address{0, 1, just::kLeft, just::kTop};
+  c.Text(x1 + 24, y2 - 40, "Zendavor, Pf. 417"_cp, address, ega::kBlue);
+  c.Text(x1 + 24, y2 - 28, "4712 Sehollak"_cp, address, ega::kBlue);
 
-  OutlinedText(c, 470, 70, "Olvasói"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
-  OutlinedText(c, 470, 140, "levelek"_cp, {kTriplexScript, 7, just::kCentre, just::kTop}, ramp::kViolet[14], ramp::kViolet[3]);
-  c.Text(470, 228, "írjatok nekünk!"_cp, kSmallCentred, ramp::kIce[12]);
-  SectionTag(c, 13, ramp::kViolet[11]);
+  const Lettering title{kTriplexScript, 6, just::kCentre, just::kTop};
+  c.Text(506, 40, "Olvasói"_cp, title, ramp::kViolet[15]);
+  c.Text(506, 104, "levelek"_cp, title, ramp::kViolet[15]);
+  c.Text(506, 180, "írjatok nekünk!"_cp, kSmallCentred, ramp::kIce[14]);
+  SectionTag(c, 13, ramp::kViolet[14]);
 }
 
 // 14. Tracker zene: notes, a waveform and the bars of a level meter.

@@ -1,6 +1,7 @@
 // gif2png INPUT.gif OUTPUT.png: draws a picture with the magazine's own GIF decoder at the top
 // left of a black 640x480 screen, in the picture's own colours as the 6-bit palette shows
-// them, writes the screen as a PNG and says what the decoder found. Authors see with it what
+// them, writes the screen as a PNG and says what the decoder found: a picture it cannot draw
+// is explained as zvpack explains it. Authors see with it what
 // the magazine will show; the tests and benchmarks use it too.
 //
 // Exit code 0: drawn without a problem; 2: the PNG is written, but the decoder recorded a
@@ -8,9 +9,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gif/gif_picture.h"
+#include "picture_advice.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/console.h"
 #include "platform/dos/files.h"
@@ -102,6 +105,15 @@ int main(int argc, char** argv) {
   if (!zv::WritePng(output, image, error)) {
     std::fprintf(stderr, "gif2png: %s: %s\n", argv[2], error.c_str());
     return 1;
+  }
+  // A file that goes wrong is explained in zvpack's words; one that cannot be read is missing.
+  std::ifstream in(input, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const auto problem = in ? zv::pack::ExplainPicture(bytes, d.status, d.width, argv[1]) : std::nullopt;
+  if (problem) {
+    // The sizes the decoder read past a broken header are none of the picture's.
+    std::printf("%s: status %d: %s\n", argv[1], static_cast<int>(problem->status), problem->advice.c_str());
+    return 2;
   }
   std::printf("%s: %dx%d, %d colours, status %d: %s\n", argv[1], d.width, d.height, d.colours, static_cast<int>(d.status),
               std::string(zv::GifStatusText(d.status)).c_str());

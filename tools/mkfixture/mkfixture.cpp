@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
   if (manifest.empty()) return 1;
   fs::create_directories(out);
   fs::copy_file(argv[1], out / "manifest", fs::copy_options::overwrite_existing);
-  // The settings (its code word) as they stand beside the manifest.
-  fs::copy_file(fs::path(argv[1]).parent_path() / "settings", out / "settings", fs::copy_options::overwrite_existing);
+  // The settings (its code word) and credits as they stand beside the manifest.
+  for (const char* file : {"settings", "credits"})
+    fs::copy_file(fs::path(argv[1]).parent_path() / file, out / file, fs::copy_options::overwrite_existing);
   bool ok = true;
   for (const auto& e : manifest) {
     if (e.source == "catalogue" || e.source == "store" || e.source.rfind("build:", 0) == 0) continue;

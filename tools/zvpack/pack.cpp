@@ -4,12 +4,14 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "content/markup.h"
 #include "core/resources.h"
 #include "core/zv.h"
+#include "page_check.h"
 #include "picture_check.h"
 #include "platform/dos/cp437.h"
 
@@ -66,23 +68,6 @@ std::optional<std::string> ToCp437(const std::string& utf8, const std::string& w
     diags.push_back({where, bad == 0 ? "the text is not valid UTF-8"
                                      : "character " + Describe(bad) + " does not exist in code page 437"});
   return out;
-}
-
-// Columns a line takes in the article window: markup bytes and marker arguments take none.
-int VisibleColumns(const std::string& line) {
-  int columns = 0;
-  std::string argument;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto b = static_cast<std::uint8_t>(line[i]);
-    if (b == markup::kHighlight || b == markup::kBase) {
-      ++i;
-    } else if (b == markup::kColour || b == markup::kPicture) {
-      i = markup::ReadArgument(line, i + 1, line.size(), argument);
-    } else {
-      ++columns, ++i;
-    }
-  }
-  return columns;
 }
 
 void Pad(std::vector<std::uint8_t>& bytes, std::size_t slot, std::uint8_t fill) {
@@ -206,7 +191,7 @@ std::optional<std::string> ConvertArticle(const fs::path& issue, const std::stri
       if (std::find(pictures.begin(), pictures.end(), Lower(name) + ".gif") == pictures.end())
         diags.push_back({where, "picture marker names '" + name + "', a picture this issue does not carry"});
     }
-    if (const int columns = VisibleColumns(*line); columns > kArticleColumns)
+    if (const int columns = static_cast<int>(VisibleText(*line).size()); columns > kArticleColumns)
       diags.push_back({where, "line is " + std::to_string(columns) + " columns wide; the article window shows 72", true});
     else if (line->size() > 74)
       diags.push_back({where, "line is " + std::to_string(line->size()) + " bytes; the reader splits lines over 74", true});
@@ -257,6 +242,7 @@ namespace {
 // lengths of the texts in the store.
 struct Contents {
   std::string catalogue, store;
+  std::map<std::string, std::vector<std::string>> articles;  // each article's lines, by its file
 };
 
 Contents BuildContents(const Options& options, const std::vector<std::string>& pictures,
@@ -274,7 +260,11 @@ Contents BuildContents(const Options& options, const std::vector<std::string>& p
     if (text && text->size() > 65535)
       diags.push_back({item.article, "the text is " + std::to_string(text->size()) +
                                          " bytes; the catalogue's number holds at most 65535"});
-    if (text) c.store += *text;
+    if (!text) continue;
+    c.store += *text;
+    auto& lines = c.articles[item.article];
+    lines = SplitLines(*text);
+    lines.pop_back();  // the end line
   }
   c.catalogue = CatalogueText(items, numbers, catalogueSlot);
   return c;
@@ -353,9 +343,73 @@ std::optional<CodeWord> ReadSettings(const fs::path& file, std::vector<Diagnosti
   return hashed;
 }
 
+std::optional<CreditTexts> ReadCredits(const fs::path& file, std::vector<Diagnostic>& diags) {
+  const std::string name = file.filename().string();
+  const auto text = Slurp(file);
+  if (!text) {
+    diags.push_back({name, "missing: the issue's credits name the magazine and its staff on the closing screen"});
+    return std::nullopt;
+  }
+  const std::size_t errorsBefore = diags.size();
+  CreditTexts credits;
+  std::array<int, kCreditFields.size()> givenAt{};
+  int lineNumber = 0;
+  for (std::string line : SplitLines(*text)) {
+    const std::string where = name + ":" + std::to_string(++lineNumber);
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line.erase(line.find_last_not_of(" \t") + 1);
+    const auto equals = line.find('=');
+    std::string key = line.substr(0, equals);
+    key.erase(key.find_last_not_of(" \t") + 1);
+    key.erase(0, key.find_first_not_of(" \t"));
+    const auto field = std::find_if(kCreditFields.begin(), kCreditFields.end(), [&](const CreditField& f) { return f.key == key; });
+    if (equals == std::string::npos || field == kCreditFields.end()) {
+      std::string keys;
+      for (const CreditField& f : kCreditFields) keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+      diags.push_back({where, equals == std::string::npos ? "expected 'key = |text|'" : "unknown credit '" + key + "' (" + keys + ")"});
+      continue;
+    }
+    const auto k = static_cast<std::size_t>(field - kCreditFields.begin());
+    if (givenAt[k]) {
+      diags.push_back({where, "'" + key + "' is given twice (first on line " + std::to_string(givenAt[k]) + ")"});
+      continue;
+    }
+    givenAt[k] = lineNumber;
+    const auto start = line.find_first_not_of(" \t", equals + 1);
+    std::string value = start == std::string::npos ? std::string() : line.substr(start);
+    if (field->boxRow) {
+      if (value.size() < 2 || value.front() != '|' || value.back() != '|') {
+        diags.push_back({where, "the " + key + " row is written between two bars: " + key + " = |text|"});
+        continue;
+      }
+      value = value.substr(1, value.size() - 2);
+    }
+    const auto cp = ToCp437(value, where, diags);
+    if (!cp) continue;
+    if (field->boxRow && cp->size() != field->width) {
+      diags.push_back({where, "the " + key + " row is " + std::to_string(cp->size()) + " columns; its place in " +
+                                  std::string(field->what) + " holds exactly " + std::to_string(field->width) +
+                                  " between the bars"});
+      continue;
+    }
+    if (!field->boxRow && (cp->empty() || cp->size() > field->width)) {
+      diags.push_back({where, "the " + key + " line is " + std::to_string(cp->size()) + " columns; " +
+                                  std::string(field->what) + " shows 1 to " + std::to_string(field->width)});
+      continue;
+    }
+    credits[k] = *cp;
+  }
+  for (std::size_t k = 0; k < kCreditFields.size(); ++k)
+    if (!givenAt[k]) diags.push_back({name, "no '" + std::string(kCreditFields[k].key) + "' line"});
+  if (diags.size() != errorsBefore) return std::nullopt;
+  return credits;
+}
+
 std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>& diags) {
   const auto manifest = ReadManifest(options.issue / "manifest", diags);
   const auto codeWord = ReadSettings(options.issue / "settings", diags);
+  const auto credits = ReadCredits(options.issue / "credits", diags);
   std::vector<std::string> pictures;
   for (const auto& e : manifest)
     if (EndsWith(e.name, ".gif")) pictures.push_back(Lower(e.name));
@@ -427,6 +481,12 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
     packed.directory.push_back({e.name == "-" ? "" : e.name, static_cast<std::int32_t>(bytes.size()), EntryChecksum(bytes)});
     packed.container.insert(packed.container.end(), bytes.begin(), bytes.end());
   }
+  // The pages as the viewer shows them, with the pictures' heights.
+  if (contents) {
+    std::map<std::string, int> heights;
+    for (const Picture& p : drawable) heights[p.name] = p.check.height;
+    for (const auto& [file, lines] : contents->articles) CheckPages(file, lines, heights, diags);
+  }
   // Only the background brings its colours to the screen; every other picture is drawn in them.
   const auto background = std::find_if(drawable.begin(), drawable.end(), [](const Picture& p) { return p.name == "zv_alap6.gif"; });
   for (const Picture& p : drawable) {
@@ -442,8 +502,11 @@ std::optional<Packed> PackIssue(const Options& options, std::vector<Diagnostic>&
                          "the main palette; " + std::string(kConvertHint),
                      true});
   }
+  if (options.strict)
+    for (Diagnostic& d : diags) d.warning = false;
   if (std::any_of(diags.begin(), diags.end(), [](const Diagnostic& d) { return !d.warning; })) return std::nullopt;
   packed.codeWord = *codeWord;
+  packed.credits = *credits;
   return packed;
 }
 
@@ -462,8 +525,25 @@ std::string DirectorySource(const Packed& packed) {
   bytes(packed.codeWord.salt);
   out << "}, {";
   bytes(packed.codeWord.hash);
-  out << "}};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n"
-         "const CodeWord& IssueCodeWord() { return kCodeWord; }\n\n}  // namespace zv\n";
+  out << "}};\n\n// The credits of the closing screen and the help, in code page 437.\nconstexpr Credits kCredits{\n";
+  for (std::size_t k = 0; k < kCreditFields.size(); ++k) {
+    out << "    ." << kCreditFields[k].key << " = \"";
+    // Octal escapes end after three digits, so no following character can run into one.
+    for (const char c : packed.credits[k]) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '?') {
+        out << c;
+      } else {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\%03o", b);
+        out << escape;
+      }
+    }
+    out << "\",\n";
+  }
+  out << "};\n\n}  // namespace\n\nstd::span<const ResourceEntry> IssueResourceDirectory() { return kEntries; }\n"
+         "const CodeWord& IssueCodeWord() { return kCodeWord; }\n"
+         "const Credits& IssueCredits() { return kCredits; }\n\n}  // namespace zv\n";
   return out.str();
 }
 

@@ -3,6 +3,7 @@
 // resource directory the program is compiled with. Authors' mistakes are reported with
 // file:line and a plain message; nothing is written while any is left.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/code_word.h"
+#include "core/credits.h"
 
 namespace zv::pack {
 
@@ -35,9 +37,40 @@ struct CatalogueItem {
   int line = 0;
 };
 
+// The issue's credits in CP437, one text for each of kCreditFields, in its order.
+using CreditTexts = std::array<std::string, 7>;
+
+// The lines of the credits file: each key once, in any order. A box row is written between two
+// bars, so that its blanks survive an editor, and must fill its place exactly; the release line
+// stands as it is, at most as wide as the help page.
+struct CreditField {
+  std::string_view key;
+  std::string_view Credits::*member;
+  std::size_t width;
+  bool boxRow;
+  std::string_view what;  // for the messages
+};
+inline constexpr std::array<CreditField, 7> kCreditFields = {{
+    {"masthead", &Credits::masthead, Credits::kBoxWidth, true, "the outer box"},
+    {"rights", &Credits::rights, Credits::kBoxWidth, true, "the outer box"},
+    {"editor", &Credits::editor, Credits::kStaffWidth, true, "the staff box"},
+    {"roles", &Credits::roles, Credits::kStaffWidth, true, "the staff box"},
+    {"address", &Credits::address, Credits::kStaffWidth, true, "the staff box"},
+    {"contact", &Credits::contact, Credits::kBoxWidth, true, "the outer box"},
+    {"release", &Credits::release, Credits::kReleaseWidth, false, "the help page"},
+}};
+
+// The credits as the program holds them, viewing `texts`.
+inline Credits CreditsOf(const CreditTexts& texts) {
+  Credits credits;
+  for (std::size_t k = 0; k < kCreditFields.size(); ++k) credits.*kCreditFields[k].member = texts[k];
+  return credits;
+}
+
 struct Options {
   std::filesystem::path issue;      // holds manifest, catalogue, articles and the files
   std::filesystem::path generated;  // where build: sources are found
+  bool strict = false;              // every warning is an error
 };
 
 struct Packed {
@@ -49,6 +82,7 @@ struct Packed {
   };
   std::vector<Entry> directory;
   CodeWord codeWord;  // the hash of the issue's code word, never the word itself
+  CreditTexts credits;
 };
 
 constexpr int kArticleColumns = 72;
@@ -59,6 +93,8 @@ std::vector<CatalogueItem> ReadCatalogue(const std::filesystem::path& issue, std
 // restricted articles (code-word, at most 20 CP437 characters) and the salt of its hash
 // (code-word-salt, 32 hexadecimal digits, fixed so that every build packs the same bytes).
 std::optional<CodeWord> ReadSettings(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
+// The issue's credits file: "key = |text|" lines (kCreditFields), # comments.
+std::optional<CreditTexts> ReadCredits(const std::filesystem::path& file, std::vector<Diagnostic>& diags);
 
 // An article as the store holds it: CP437, CR LF, the "$Cikkeleje" line at its end.
 std::optional<std::string> ConvertArticle(const std::filesystem::path& issue, const std::string& file,

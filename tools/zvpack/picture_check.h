@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "picture_advice.h"
+
 namespace zv::pack {
 
 struct PictureCheck {
   std::optional<std::string> problem;   // why the magazine cannot draw it, and what to do
+  int width = 0, height = 0;            // of its image
   std::vector<std::uint8_t> colours;    // the colour table in force, 3 bytes an entry
   std::array<bool, 256> used{};         // the entries its pixels draw with
 };
@@ -24,9 +27,5 @@ PictureCheck CheckPicture(std::string_view bytes, const std::string& source);
 // palette's (`background`, the colour table of zv_alap6.gif): the magazine shows those
 // pixels in the main palette's colours, not in the picture's.
 std::vector<int> ColoursOffPalette(const PictureCheck& picture, const PictureCheck& background);
-
-// What an author runs to make a picture the magazine draws as it should.
-inline constexpr std::string_view kConvertHint =
-    "convert it with zvgif (tools/zvgif: zvgif IN.png|IN.gif OUT.gif), which writes a GIF87a in the main palette";
 
 }  // namespace zv::pack

@@ -1,10 +1,11 @@
 // zvpack: builds an issue's resource container and the program's resource directory.
 //
-//   zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp
+//   zvpack [--strict] ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp
 //   zvpack append PROGRAM-IMAGE CONTAINER OUT     the program file: the image, then the container
 //
 // ISSUE-DIR holds manifest, catalogue, the articles and the files the manifest names;
-// GENERATED-DIR the files the build makes (build: sources).
+// GENERATED-DIR the files the build makes (build: sources). Warnings (what a reader would see
+// wrong) do not stop the packing; with --strict they are errors.
 
 #include <cstdio>
 #include <fstream>
@@ -34,11 +35,13 @@ int Append(const std::filesystem::path& image, const std::filesystem::path& cont
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string_view(argv[1]) == "append") return Append(argv[2], argv[3], argv[4]);
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: zvpack ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp\n");
+  const bool strict = argc == 6 && std::string_view(argv[1]) == "--strict";
+  if (argc != 5 && !strict) {
+    std::fprintf(stderr, "usage: zvpack [--strict] ISSUE-DIR GENERATED-DIR CONTAINER-OUT DIRECTORY-OUT.cpp\n");
     return 2;
   }
-  zv::pack::Options options{argv[1], argv[2]};
+  if (strict) ++argv;
+  zv::pack::Options options{argv[1], argv[2], strict};
   std::vector<zv::pack::Diagnostic> diags;
   const auto packed = zv::pack::PackIssue(options, diags);
   const std::string issueName = options.issue.filename().string();

@@ -143,7 +143,11 @@ Sample Tone(const Params& p, Wave wave, bool pad) {
   if (cycle % 2 != 0) throw SynthError("instrument " + p.def().name + ": cycle must be even");
   const double duty = p.Number("duty", 0.5, 0.02, 0.98);
   const double bright = p.Number("bright", pad ? 0.35 : 1.0, 0.01, 1.0);
-  const int beat = p.Integer("beat", pad ? 24 : 0, 0, 128);
+  // A chorus of N and N + 1 periods per loop detunes its voices by about 866/N cents either
+  // side of the note (a pad's N - 1, N, N + 1 by 1731/N), so 60 periods (120 for a pad) keep
+  // them within the 15 cents of a chorus unit; a few periods make the wide, beating cluster
+  // of a cheap keyboard's "ensemble" button.
+  const int beat = p.Integer("beat", pad ? 120 : 0, 0, 128);
   const int loopCycles = p.Integer("loop", 1, 1, 64);
   const double cents = p.Number("tune", 0, -100, 100);
   if (pad && beat < 2) throw SynthError("instrument " + p.def().name + ": a pad needs beat of 2 or more");
@@ -175,9 +179,12 @@ Sample Tone(const Params& p, Wave wave, bool pad) {
   if (env.sustain == 0.0) {
     length = static_cast<std::size_t>(std::ceil(env.attack + env.decay));
   } else {
-    // The loop starts on a whole period so that the wave goes on without a seam.
+    // The table repeats every loopLength samples and the envelope holds still after the head,
+    // so a loop of loopLength from any sample after the head goes on without a seam; it
+    // starts on an even sample because a MOD keeps its loop in words. (Waiting for the next
+    // whole loop would cost up to a loop of samples, and a slow chorus has a long loop.)
     const double head = env.attack + env.decay;
-    s.loopStart = static_cast<std::size_t>(std::ceil(head / static_cast<double>(loopLength))) * loopLength;
+    s.loopStart = static_cast<std::size_t>(std::ceil(head / 2.0)) * 2;
     length = s.loopStart + loopLength;
     s.loopEnd = length;
   }

@@ -36,8 +36,11 @@ class RealClock final : public Clock {
 class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(TimeOfDay wall = {12, 0, 0, 0}) : wallStart_(wall) {}
-  Micros Now() override { return now_; }
+  Micros Now() override { return now_ += step_; }
   void SleepUntil(Micros t) override;
+  // Every look at the clock costs this much time, as on a real machine: a phase that never
+  // sleeps (copying files out) still lets the front end look at its keys now and then.
+  void SetStep(Micros perLook) { step_ = perLook; }
   TimeOfDay WallTime() override;
   void Advance(Micros d) { now_ += d; }
   // The time of day at the start of the run.
@@ -51,6 +54,7 @@ class VirtualClock final : public Clock {
 
  private:
   Micros now_ = 0;
+  Micros step_ = 0;
   Micros slept_ = 0;
   bool recordSleeps_ = true;
   std::vector<Micros> sleeps_;

@@ -313,6 +313,13 @@ bool Files::DirectoryWritable() const {
   return HasWriteBit(directory_) && ::access(directory_.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string Files::ShownPath(std::string_view dosName) const {
+  const auto path = Resolve(dosName).value_or(directory_ / std::string(dosName));
+  std::error_code ec;
+  const auto whole = std::filesystem::absolute(path, ec);
+  return (ec ? path : whole).lexically_normal().string();
+}
+
 std::optional<std::filesystem::path> Files::Resolve(std::string_view dosName, const DirectoryNames* names) const {
   if (!ValidName(dosName)) return std::nullopt;
   const std::string name = Cp437ToUtf8(dosName);

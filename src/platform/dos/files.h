@@ -180,6 +180,9 @@ class Files {
                       std::string* why = nullptr) const;
 
   const std::filesystem::path& directory() const { return directory_; }
+  // Where the file stands on the host, as a whole path to show the user (the name it has
+  // there, when it exists in another case).
+  std::string ShownPath(std::string_view dosName) const;
 
  private:
   std::filesystem::path directory_;

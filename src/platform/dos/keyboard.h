@@ -55,7 +55,10 @@ class Keyboard {
   // when the program has not taken its quick exit after kQuitGrace, or at a second close, the
   // run ends. The machine looks at the request in every wait, not only when keys are read.
   void RequestQuit();
-  void CheckQuit();
+  // Acts on the window's requests: Ctrl+Break where checking is on (ProgramExit 255, "^C" on
+  // the console), then the close. The machine calls it in every wait, so that a break ends a
+  // start-up phase that only waits (the logo, the pictures fading) as one that reads keys.
+  void CheckRequests();
   // The quick exit's Shift+Tab waits in the buffer, not yet taken: a wait that reads no keys
   // ends early (see Machine::delay), so the program gets to it within the grace.
   bool quitPending() const { return quitKeysLeft_ > 0; }
@@ -75,7 +78,7 @@ class Keyboard {
   static constexpr std::int64_t kPollMicros = 20;
 
  private:
-  void CheckRequests();
+  void CheckQuit();
 
   Pace& pace_;
   Console& console_;

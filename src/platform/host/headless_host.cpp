@@ -25,6 +25,11 @@ void HeadlessHost::Present(const Screen& screen, const PortState&) {
 
 void HeadlessHost::Pump(Keyboard& keys, Micros until) {
   if (clock_.Now() > timeLimit_) throw NoMoreInput{};
+  if (breakWhen_ && breakWhen_()) {
+    breakWhen_ = nullptr;
+    keys.RequestBreak();
+    return;
+  }
   bool delivered = false;
   while (!script_.empty() && script_.front().at <= clock_.Now()) {
     const Event e = std::move(script_.front());

@@ -2,7 +2,9 @@
 // The wall between the program and the machine it runs on: a front end shows the screen and
 // delivers the keys. The SDL window is one front end, the headless test machine another.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/clock.h"
 #include "platform/video/screen.h"
@@ -11,6 +13,16 @@ namespace zv {
 
 class Keyboard;
 struct PortState;
+
+// What a screen of the magazine shows, as text (UTF-8, markup gone): for the reader who does
+// not see the picture, such as a screen reader beside the web page's canvas.
+struct ScreenText {
+  std::string heading;             // what the screen is: "Tartalomjegyzék, 1/6. oldal"
+  std::vector<std::string> lines;  // its lines, top to bottom
+  int selected = -1;               // the line under the selection bar, or -1
+
+  bool operator==(const ScreenText&) const = default;
+};
 
 class Host {
  public:
@@ -25,6 +37,9 @@ class Host {
   virtual void Diagnose(std::string_view utf8) = 0;
   // The PC speaker's beep, heard through the host's sound output.
   virtual void Beep() = 0;
+  // The magazine's screens tell what they show whenever they wait for a key; a front end with
+  // nobody to read it to ignores it.
+  virtual void ShowScreenText(const ScreenText&) {}
 };
 
 }  // namespace zv

@@ -18,7 +18,7 @@ void Machine::PresentNow() {
   // An unchanged picture costs nothing: the window keeps showing it (and draws it again by
   // itself when it is uncovered or resized). The text screen is shown every time, for its
   // blinking cursor and characters.
-  const int lights = ports.state().motorLights();
+  const int lights = ports.state().shownLights();
   if (screen.mode == DisplayMode::kGraphics && !screen.changed && lights == shownLights_) return;
   screen.changed = false;
   shownLights_ = lights;
@@ -32,6 +32,13 @@ void Machine::CheckStopSignal() {
   keys.RequestQuit();
 }
 
+void Machine::PumpNow() {
+  CheckStopSignal();
+  lastPump_ = clock.Now();
+  host.Pump(keys, lastPump_);
+  keys.CheckRequests();
+}
+
 void Machine::Tick() {
   CheckStopSignal();
   const Micros now = clock.Now();
@@ -39,7 +46,7 @@ void Machine::Tick() {
   if (now - lastPump_ >= 1000) {
     lastPump_ = now;
     host.Pump(keys, now);
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
@@ -52,7 +59,7 @@ void Machine::WaitUntil(Micros t) {
     host.Pump(keys, std::min(t, lastPresent_ + kFrame));
     lastPump_ = clock.Now();
     CheckStopSignal();
-    keys.CheckQuit();
+    keys.CheckRequests();
   }
 }
 
@@ -63,7 +70,7 @@ void Machine::delay(unsigned milliseconds) {
   const Micros end = clock.Now() + Micros{milliseconds} * 1000;
   // The grace still counts: a program that went on waiting without ever reading its keys
   // ends when it runs out.
-  if (keys.quitPending()) keys.CheckQuit();
+  if (keys.quitPending()) keys.CheckRequests();
   while (!keys.quitPending()) {
     const Micros now = clock.Now();
     if (now >= end) return;
@@ -78,9 +85,9 @@ void Machine::randomize() {
 }
 
 void Machine::outportb(std::uint16_t port, std::uint8_t value) {
-  const int before = ports.state().motorLights();
+  const int before = ports.state().shownLights();
   ports.outportb(port, value);
-  if (ports.state().motorLights() != before) PresentNow();
+  if (ports.state().shownLights() != before) PresentNow();
 }
 
 void Machine::Drew(std::int64_t pixels) {

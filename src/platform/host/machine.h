@@ -63,6 +63,9 @@ class Machine final : public Pace {
   void Drew(std::int64_t pixels) override;
   void WaitUntil(Micros t) override;
   void Tick() override;
+  // Hands the host's input to the keyboard now, however little time has passed: a long run of
+  // work that never waits (the copying) still looks at Ctrl+Break, the close and the signals.
+  void PumpNow();
   void PresentNow() override;
   bool MoreInputPossible() const override { return host.MoreInputPossible(); }
   void Beep() override { host.Beep(); }

@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "platform/sdl/quiet_alsa.h"
+
 namespace zv {
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -12,6 +14,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 bool SdlAudioOutput::Init(std::string& error) {
+  if (!initialised_) QuietAlsa();
   if (!initialised_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

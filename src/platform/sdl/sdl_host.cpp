@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos/keyboard.h"
+#include "platform/sdl/quiet_alsa.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/video/png_writer.h"
 #include "platform/dos/ports.h"
@@ -33,6 +36,67 @@ void SetIcon(SDL_Window* window, const RgbaImage* icon) {
   SDL_FreeSurface(surface);
 }
 
+// The video drivers that show a window. Left to itself SDL falls back, without a display, to
+// one that draws nowhere, and the reader would wait for a window that never comes. A driver
+// the user names in SDL_VIDEODRIVER is taken as named (the tests name the invisible ones).
+constexpr std::array<std::string_view, 2> kVisibleDrivers = {"x11", "wayland"};
+constexpr int kVideoAttempts = 5, kVideoRetryMillis = 20;
+constexpr std::string_view kNoDisplay = "no display: set DISPLAY or WAYLAND_DISPLAY, or run it from a desktop";
+
+// A Wayland display is reached through XDG_RUNTIME_DIR, or a socket's whole path; without
+// either the Wayland library would only complain on stderr of its own.
+bool WaylandReachable() {
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  return (runtime && *runtime) || (display && display[0] == '/');
+}
+
+bool StartVideo(std::string& error) {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && *named) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (!driver || std::find(kVisibleDrivers.begin(), kVisibleDrivers.end(), driver) == kVisibleDrivers.end()) continue;
+    if (std::string_view(driver) == "wayland" && !WaylandReachable()) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    // An X server that is there resets a new connection now and then (Xvfb about one in six
+    // when they come fast); it takes the next. One that is not there refuses every time.
+    for (int attempt = 0; attempt < kVideoAttempts; ++attempt) {
+      if (attempt > 0) SDL_Delay(kVideoRetryMillis);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+  }
+  error = kNoDisplay;
+  return false;
+}
+
+// The area of the first display the desktop leaves to windows (without its panels), or the
+// whole display when it does not say.
+SDL_Rect UsableArea() {
+  SDL_Rect area{0, 0, Screen::kWidth, Screen::kHeight};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) SDL_GetDisplayBounds(0, &area);
+  return area;
+}
+
+// The window at the largest whole multiple of the picture that fits the usable area with its
+// frame, centred there. The frame is known only once the window is shown, and only from some
+// window managers; until then it counts as none.
+void PlaceFirstWindow(SDL_Window* window) {
+  const SDL_Rect area = UsableArea();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_PumpEvents();
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const int scale = FirstWindowScale(area.w, area.h, left + right, top + bottom);
+  const int width = Screen::kWidth * scale, height = Screen::kHeight * scale;
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, area.x + left + std::max(0, (area.w - width - left - right) / 2),
+                        area.y + top + std::max(0, (area.h - height - top - bottom) / 2));
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -41,6 +105,7 @@ struct SdlHost::Impl {
   std::filesystem::path screenshotDir;
   const Scaling scaling;
   std::string title;
+  bool beeps = true;  // false: the speaker stays silent
   SDL_Window* window = nullptr;
   // The window's own pixels, until it changes size. The picture is enlarged straight into
   // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
@@ -114,6 +179,7 @@ struct SdlHost::Impl {
   void Beep() {
     constexpr int kRate = 22050, kHertz = 880, kMillis = 150;
     if (!speaker) {
+      QuietAlsa();
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
       SDL_AudioSpec want{};
       want.freq = kRate;
@@ -141,18 +207,11 @@ struct SdlHost::Impl {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  void ShowLights(int lights) {
-    if (lights == lastLights) return;
-    lastLights = lights;
-    std::string title = this->title;
-    if (lights != 0) {
-      title += "   ";
-      for (int drive = 0; drive < 4; ++drive) {
-        title += static_cast<char>('A' + drive);
-        title += (lights & (1 << drive)) ? ":\u25CF " : ":\u25CB ";
-      }
-    }
-    SDL_SetWindowTitle(window, title.c_str());
+  void ShowLights(const PortState& ports) {
+    if (ports.shownLights() == lastLights) return;
+    lastLights = ports.shownLights();
+    const std::string lights = DriveLightsText(ports);
+    SDL_SetWindowTitle(window, (lights.empty() ? title : title + "   " + lights).c_str());
   }
 
   void Screenshot() {
@@ -230,17 +289,22 @@ std::unique_ptr<SdlHost> SdlHost::Create(Clock& clock, WindowSettings settings, 
   // be faster, for a picture that changes a few rows at a time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   NameWindowClass(settings);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   auto impl = std::make_unique<Impl>(clock, settings.screenshotDir, settings.scaling);
   impl->title = settings.title;
-  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  Screen::kWidth * 2, Screen::kHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (impl->window) SetIcon(impl->window, settings.icon);
+  impl->beeps = settings.speaker;
+  const SDL_Rect area = UsableArea();
+  const int scale = FirstWindowScale(area.w, area.h);
+  const int width = Screen::kWidth * scale, height = Screen::kHeight * scale;
+  impl->window = SDL_CreateWindow(settings.title.c_str(), area.x + std::max(0, (area.w - width) / 2),
+                                  area.y + std::max(0, (area.h - height) / 2), width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (impl->window) {
+    SetIcon(impl->window, settings.icon);
+    PlaceFirstWindow(impl->window);
+  }
   if (!impl->window || !(impl->surface = SDL_GetWindowSurface(impl->window))) {
-    error = SDL_GetError();
+    error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
   impl->surface = nullptr;  // taken again at the first present, which draws the borders
@@ -253,7 +317,9 @@ void SdlHost::Diagnose(std::string_view utf8) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8.size()), utf8.data());
 }
 
-void SdlHost::Beep() { impl_->Beep(); }
+void SdlHost::Beep() {
+  if (impl_->beeps) impl_->Beep();
+}
 
 void SdlHost::Resize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width, height);
@@ -263,7 +329,7 @@ void SdlHost::Resize(int width, int height) {
 void SdlHost::Present(const Screen& screen, const PortState& ports) {
   impl_->QuietSpeaker();
   impl_->lastScreen = &screen;
-  impl_->ShowLights(ports.motorLights());
+  impl_->ShowLights(ports);
   impl_->Draw(screen);
 }
 

@@ -18,8 +18,9 @@ struct WindowSettings {
   std::string windowClass;  // the class desktops group the window by and find its entry with
   std::string appName;      // the name sound servers and desktops show for the program
   std::filesystem::path screenshotDir = ".";
-  Scaling scaling = Scaling::kInteger;
+  Scaling scaling = Scaling::kAuto;
   const RgbaImage* icon = nullptr;  // shown by the window when given
+  bool speaker = true;              // the PC speaker's beeps are heard
 };
 
 class SdlHost final : public Host {

@@ -6,7 +6,9 @@
 namespace zv {
 
 bool ParseScaling(std::string_view text, Scaling& scaling) {
-  if (text == "integer") {
+  if (text == "auto") {
+    scaling = Scaling::kAuto;
+  } else if (text == "integer") {
     scaling = Scaling::kInteger;
   } else if (text == "fit") {
     scaling = Scaling::kFit;
@@ -20,16 +22,28 @@ PictureLayout LayOut(int windowWidth, int windowHeight, Scaling scaling) {
   PictureLayout layout;
   const int whole = std::min(windowWidth / Screen::kWidth, windowHeight / Screen::kHeight);
   layout.scale = std::max(whole, 1);
-  if (whole >= 1 && scaling == Scaling::kInteger) {
+  const std::int64_t wholeArea = std::int64_t{Screen::kWidth} * whole * Screen::kHeight * whole;
+  // Borders of more than a third of the window: the picture would sit small in the black.
+  const bool mostlyBorder = 3 * wholeArea < 2 * std::int64_t{windowWidth} * windowHeight;
+  if (whole >= 1 && (scaling == Scaling::kInteger || (scaling == Scaling::kAuto && !mostlyBorder))) {
     layout.width = Screen::kWidth * whole, layout.height = Screen::kHeight * whole;
+  } else if (std::int64_t{windowWidth} * 3 >= std::int64_t{windowHeight} * 4) {
+    // The largest 4:3 area, to the nearest pixel: a window below 1x, or fitting. Here the
+    // window is wider than 4:3 and the height is all of it.
+    layout.height = std::max(1, windowHeight);
+    layout.width = std::max(1, std::min(windowWidth, (windowHeight * 4 + 1) / 3));
   } else {
-    // The largest 4:3 area: a window below 1x, or fitting.
-    layout.width = std::max(1, std::min(windowWidth, windowHeight * 4 / 3));
-    layout.height = std::max(1, layout.width * 3 / 4);
+    layout.width = std::max(1, windowWidth);
+    layout.height = std::max(1, std::min(windowHeight, (windowWidth * 3 + 2) / 4));
   }
   layout.smooth = layout.width != Screen::kWidth * layout.scale;
   layout.x = (windowWidth - layout.width) / 2, layout.y = (windowHeight - layout.height) / 2;
   return layout;
+}
+
+int FirstWindowScale(int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
+  const int across = (usableWidth - frameWidth) / Screen::kWidth, down = (usableHeight - frameHeight) / Screen::kHeight;
+  return std::max(1, std::min(across, down));
 }
 
 namespace {

@@ -17,10 +17,11 @@ namespace zv {
 
 // How the 4:3 picture fills the window. kInteger: the largest whole multiple of 640x480 that
 // fits, centred in black borders. kFit: the largest 4:3 area of the window, reached from the
-// largest whole multiple with one smoothing step, so the pixels stay sharp.
-enum class Scaling { kInteger, kFit };
+// largest whole multiple with one smoothing step, so the pixels stay sharp. kAuto: the whole
+// multiple, unless its borders would take more than a third of the window; then the fit.
+enum class Scaling { kAuto, kInteger, kFit };
 
-// "integer" or "fit"; false for anything else.
+// "auto", "integer" or "fit"; false for anything else.
 bool ParseScaling(std::string_view text, Scaling& scaling);
 
 struct PictureLayout {
@@ -31,6 +32,11 @@ struct PictureLayout {
 };
 
 PictureLayout LayOut(int windowWidth, int windowHeight, Scaling scaling);
+
+// The whole multiple of 640x480 a new window opens at: the largest whose window, with its
+// frame of `frameWidth` x `frameHeight` around it, fits the area the desktop leaves free; at
+// least 1.
+int FirstWindowScale(int usableWidth, int usableHeight, int frameWidth = 0, int frameHeight = 0);
 
 // 32-bit pixels, 0x..RRGGBB, `pitch` pixels a row.
 struct PixelTarget {

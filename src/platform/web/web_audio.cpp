@@ -8,8 +8,8 @@
 namespace zv {
 namespace {
 
-// Sound queued ahead of what the browser plays: enough to ride out a frame or two in which
-// the page does not come back to the program.
+// Sound queued ahead of what the browser plays, besides the time until the program is back:
+// enough to ride out a frame or two in which the page does not come back to the program.
 constexpr double kAheadSeconds = 0.15;
 // After a pause (a hidden page is woken rarely), no more than this is caught up at once.
 constexpr std::int64_t kMostCatchUpMillis = 500;
@@ -20,15 +20,12 @@ EM_JS(int, zv_audio_available, (), {
   return (typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined') ? 1 : 0;
 });
 
-// One AudioContext for the page, made on first use; each opening of the output plays through
+// The page's one AudioContext (made on first use, page.js); each opening of the output plays through
 // a gain node of its own, so closing it silences what was queued.
 EM_JS(int, zv_audio_open, (int rate), {
   var page = Module.zvAudio = Module.zvAudio || {};
   try {
-    if (!page.ctx) {
-      var Ctx = typeof AudioContext !== 'undefined' ? AudioContext : webkitAudioContext;
-      page.ctx = new Ctx({latencyHint: 'interactive'});
-    }
+    if (!Module.zvPage.audioContext()) return 0;
   } catch (e) {
     return 0;
   }
@@ -54,21 +51,16 @@ EM_JS(double, zv_audio_ahead, (), {
   return ahead;
 });
 
-// Queues interleaved float samples behind what is queued.
-EM_JS(void, zv_audio_queue, (const float* samples, int frames, int channels), {
+// Queues float samples behind what is queued, one channel after the other (copied into the
+// buffer whole, not sample by sample); `peak` is the loudest of them.
+EM_JS(void, zv_audio_queue, (const float* samples, int frames, int channels, double peak), {
   var page = Module.zvAudio;
   if (!page || !page.out) return;
   var buffer = page.ctx.createBuffer(channels, frames, page.rate);
-  var base = samples >> 2, peak = page.peak || 0;
-  for (var c = 0; c < channels; c++) {
-    var data = buffer.getChannelData(c);
-    for (var i = 0; i < frames; i++) {
-      var v = HEAPF32[base + i * channels + c];
-      data[i] = v;
-      if (v > peak) peak = v; else if (-v > peak) peak = -v;
-    }
-  }
-  page.peak = peak;  // the loudest sample played so far, for those who check that it plays
+  var base = samples >> 2;
+  for (var c = 0; c < channels; c++) buffer.copyToChannel(HEAPF32.subarray(base + c * frames, base + (c + 1) * frames), c);
+  // The loudest sample played so far, for those who check that it plays.
+  page.peak = Math.max(page.peak || 0, peak);
   var source = page.ctx.createBufferSource();
   source.buffer = buffer;
   source.connect(page.out);
@@ -110,7 +102,7 @@ void WebAudioOutput::RenderChunk() {
   framesDone_ += frames_;
 }
 
-void WebAudioOutput::Serve() {
+void WebAudioOutput::Serve(Micros away) {
   if (!render_) return;
   const std::int64_t due = (clock_.Now() - opened_) * format_.rate / 1'000'000;
   double ahead = audible_ ? zv_audio_ahead() : -1;
@@ -120,19 +112,25 @@ void WebAudioOutput::Serve() {
     while (framesDone_ + frames_ <= due) RenderChunk();
     return;
   }
-  while (ahead < kAheadSeconds) {
+  const double wanted = kAheadSeconds + static_cast<double>(away) / 1'000'000;
+  while (ahead < wanted) {
     RenderChunk();
-    const std::size_t count = samples_.size();
-    if (format_.bits == 8) {
-      for (std::size_t i = 0; i < count; ++i) samples_[i] = (static_cast<int>(mix_[i]) - 128) / 128.0f;
-    } else {
-      for (std::size_t i = 0; i < count; ++i) {
+    // The mix's interleaved frames as one run of samples a channel.
+    const std::size_t count = samples_.size(), channels = static_cast<std::size_t>(format_.channels);
+    float peak = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      float v;
+      if (format_.bits == 8) {
+        v = (static_cast<int>(mix_[i]) - 128) / 128.0f;
+      } else {
         std::int16_t word;
         std::memcpy(&word, &mix_[i * 2], sizeof word);
-        samples_[i] = word / 32768.0f;
+        v = word / 32768.0f;
       }
+      samples_[(i % channels) * frames_ + i / channels] = v;
+      peak = std::max(peak, v < 0 ? -v : v);
     }
-    zv_audio_queue(samples_.data(), static_cast<int>(frames_), format_.channels);
+    zv_audio_queue(samples_.data(), static_cast<int>(frames_), format_.channels, peak);
     ahead += static_cast<double>(frames_) / format_.rate;
   }
   // Heard from here on: should the browser stop the sound again, the pace goes on from now.

@@ -28,7 +28,8 @@ class WebAudioOutput final : public SoundOutput {
   unsigned bufferFrames() const override { return frames_; }
 
   // Renders what is due: what the browser plays next, or what the clock says has passed.
-  void Serve();
+  // `away`: how long the program may be away before it serves again.
+  void Serve(Micros away);
 
  private:
   void RenderChunk();

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,20 +21,17 @@ constexpr Micros kMostBusy = 10'000;
 // The browser's timers wake no sooner than this after a chain of them; shorter waits are
 // waited out in the program.
 constexpr Micros kShortestSleep = 4'000;
+// A picture that has stood still this long needs no wake-up every frame: the program sleeps
+// up to kStillSleep at a time (a key, or the page asking it to stop, wakes it at once), so an
+// idle menu costs the browser ten wake-ups a second instead of sixty. The first change after
+// a still spell may come up to kStillSleep late; then the program is back at frame pace.
+constexpr Micros kStill = 500'000;
+constexpr Micros kStillSleep = 100'000;
 
 }  // namespace
 
-// The page (web/zv.js) keeps Module.zvPage: the canvas, the key queue and the lights.
-
-EM_JS(void, zv_page_size, (int* width, int* height), {
-  var box = Module.zvPage.fitBox();
-  HEAP32[width >> 2] = box.width;
-  HEAP32[height >> 2] = box.height;
-});
-
-EM_JS(int, zv_page_resized, (), { return Module.zvPage.resized() ? 1 : 0; });
-
-EM_JS(void, zv_canvas_scale, (int scale), { Module.zvPage.setScale(scale); });
+// The page (web/page.js) keeps Module.zvPage: the canvas, the key queue and the lights. The
+// page sizes the canvas on the page itself; the program only fills its 640x480 pixels.
 
 EM_JS(void, zv_canvas_put, (const std::uint8_t* rgba, int first, int last), {
   Module.zvPage.putRows(HEAPU8.subarray(rgba + first * 640 * 4, rgba + last * 640 * 4), first, last);
@@ -64,6 +62,27 @@ EM_JS(void, zv_diagnose, (const char* line), { Module.zvPage.diagnose(UTF8ToStri
 
 EM_JS(void, zv_beep, (), { Module.zvPage.beep(); });
 
+// The screen as text for the page's reader (web/reader.js): the lines come joined by newlines.
+EM_JS(void, zv_screen_text, (const char* heading, const char* lines, int count, int selected), {
+  if (!Module.zvPage.screenText) return;
+  var text = UTF8ToString(lines);
+  Module.zvPage.screenText(UTF8ToString(heading), count ? text.split('\n') : [], selected);
+});
+
+// Back to the browser until `millis` have passed or the page has something for the program (a
+// key, a request to stop), whichever is first.
+EM_JS(void, zv_sleep, (int millis), {
+  Asyncify.handleSleep(function(wakeUp) { Module.zvPage.sleep(millis, wakeUp); });
+});
+
+// The page asks the program to end (the reader took the magazine to another tab): once.
+EM_JS(int, zv_stop_requested, (), {
+  var page = Module.zvPage;
+  if (!page.stopRequested) return 0;
+  page.stopRequested = false;
+  return 1;
+});
+
 // Hands control to the browser for one turn of its event loop, quicker than a timer: the
 // program goes on when the page's message comes back (Asyncify unwinds and rewinds it).
 EM_JS(void, zv_yield, (), {
@@ -73,26 +92,16 @@ EM_JS(void, zv_yield, (), {
 WebHost::WebHost(Clock& clock, std::initializer_list<WebAudioOutput*> outputs)
     : clock_(clock), outputs_(outputs), pixels_(Screen::kWidth * Screen::kHeight), rgba_(pixels_.size() * 4) {}
 
-void WebHost::FitToPage() {
-  int width = 0, height = 0;
-  zv_page_size(&width, &height);
-  const int scale = LayOut(width, height, Scaling::kInteger).scale;
-  if (scale != scale_) {
-    scale_ = scale;
-    zv_canvas_scale(scale);
-  }
-}
-
 void WebHost::Draw(const Screen& screen) {
-  if (scale_ == 0) FitToPage();
   if (const int graphics = screen.mode == DisplayMode::kGraphics; graphics != graphics_) {
     graphics_ = graphics;
     zv_show_mode(graphics);
   }
-  // The canvas holds the picture at its own size; the page enlarges it, sharp.
+  // The canvas holds the picture at its own size; the page enlarges it.
   const bool blink = (clock_.Now() / 267'000) % 2 == 0;
   const WindowPicture::Rows rows = picture_.Update(screen, blink, 1, PixelTarget{pixels_.data(), Screen::kWidth});
   if (rows.empty()) return;
+  lastChange_ = clock_.Now();
   for (int y = rows.first; y < rows.last; ++y) {
     const std::uint32_t* from = &pixels_[static_cast<std::size_t>(y) * Screen::kWidth];
     std::uint8_t* to = &rgba_[static_cast<std::size_t>(y) * Screen::kWidth * 4];
@@ -108,9 +117,10 @@ void WebHost::Draw(const Screen& screen) {
 
 void WebHost::Present(const Screen& screen, const PortState& ports) {
   lastScreen_ = &screen;
-  if (ports.motorLights() != lights_) {
-    lights_ = ports.motorLights();
+  if (ports.driveLights() != lights_) {
+    lights_ = ports.driveLights();
     zv_show_lights(lights_);
+    lastChange_ = clock_.Now();
   }
   Draw(screen);
 }
@@ -150,9 +160,11 @@ void WebHost::TakeKeys(Keyboard& keys) {
 
 void WebHost::Pump(Keyboard& keys, Micros until) {
   Micros now = clock_.Now();
+  const bool still = now - lastChange_ >= kStill && keys.empty();
+  if (still) until = std::max(until, now + kStillSleep);
   if (until - now >= kShortestSleep) {
     // Back to the browser: it shows the canvas, plays the sound and collects the keys.
-    emscripten_sleep(static_cast<unsigned>((until - now) / 1000));
+    zv_sleep(static_cast<int>((until - now) / 1000));
     lastYield_ = clock_.Now();
   } else {
     // Shorter than the browser's timers: waited out here, as on the PC, with the browser
@@ -163,13 +175,22 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
       lastYield_ = clock_.Now();
     }
   }
-  if (zv_page_resized()) FitToPage();
-  for (WebAudioOutput* output : outputs_) output->Serve();
+  if (zv_stop_requested()) keys.RequestQuit();
+  for (WebAudioOutput* output : outputs_) output->Serve(still ? kStillSleep : kMostBusy);
   TakeKeys(keys);
 }
 
 void WebHost::Diagnose(std::string_view utf8) { zv_diagnose(std::string(utf8).c_str()); }
 
 void WebHost::Beep() { zv_beep(); }
+
+void WebHost::ShowScreenText(const ScreenText& text) {
+  // The screens tell at every key they wait for; the page hears only what changed.
+  if (text == told_) return;
+  told_ = text;
+  std::string lines;
+  for (std::size_t i = 0; i < text.lines.size(); ++i) lines += (i ? "\n" : "") + text.lines[i];
+  zv_screen_text(text.heading.c_str(), lines.c_str(), static_cast<int>(text.lines.size()), text.selected);
+}
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #pragma once
-// The web page: the emulated screen on a canvas (the 640x480 picture, enlarged by whole
-// multiples to fit the page, 4:3), the page's keys through the same mapping as the SDL window,
+// The web page: the emulated screen on a canvas (the 640x480 picture, which the page enlarges
+// to fit the window), the page's keys through the same mapping as the SDL window,
 // the drive lights beside the canvas, Alt+Enter (or the page's button) for full screen and
 // Ctrl+F5 for a PNG of the screen, offered as a download. The program's waits hand control
 // back to the browser (Asyncify), so its loops run as they are.
@@ -26,12 +26,12 @@ class WebHost final : public Host {
   bool MoreInputPossible() const override { return true; }
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
+  void ShowScreenText(const ScreenText& text) override;
 
  private:
   void TakeKeys(Keyboard& keys);
   void Screenshot();
   void Draw(const Screen& screen);
-  void FitToPage();  // the largest whole multiple of the picture the page has room for
 
   Clock& clock_;
   std::vector<WebAudioOutput*> outputs_;
@@ -40,10 +40,11 @@ class WebHost final : public Host {
   std::vector<std::uint8_t> rgba_;     // the same as the canvas takes it, R, G, B, A
   const Screen* lastScreen_ = nullptr;
   int lights_ = -1;
-  int scale_ = 0;
   int graphics_ = -1;  // the mode last told to the page
   Micros lastYield_ = 0;
+  Micros lastChange_ = 0;  // when the page's picture or lights last changed
   int shots_ = 0;
+  ScreenText told_;  // the screen text last given to the page
 };
 
 }  // namespace zv
