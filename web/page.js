@@ -28,6 +28,7 @@ var Module = (function () {
   var holding = false;       // this tab holds the lock
   var handingOver = false;   // another tab asked for the magazine: it goes there when it has ended
   var releaseLock = null;    // lets the lock go
+  var directoryRead = false; // the reader's directory was read from the storage since the lock came
 
   // The modifier bits of web_keys.h.
   var SHIFT = 1, CTRL = 2, LEFT_ALT = 4, ALT_GRAPH = 8, NUM_LOCK = 16;
@@ -97,14 +98,16 @@ var Module = (function () {
 
   // ---- sound --------------------------------------------------------------------------
 
-  // The page's one AudioContext, made when the program first sounds. Until the browser lets it
+  // The page's one AudioContext, made when the program first sounds; its latency that of
+  // playback (larger buffers, fewer wake-ups of the browser's audio: the program queues its
+  // sound ahead anyway). Until the browser lets it
   // play (after the reader's first click or key), a line says how to hear it.
   function audioContext() {
     var audio = Module.zvAudio = Module.zvAudio || {};
     if (!audio.ctx) {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return null;
-      audio.ctx = new Ctx({latencyHint: 'interactive'});
+      audio.ctx = new Ctx({latencyHint: 'playback'});
       audio.ctx.addEventListener('statechange', showSoundHint);
       showSoundHint();
     }
@@ -306,8 +309,10 @@ var Module = (function () {
     status('Waiting for the other tab to save…');
     var waiting = new AbortController(), granted = false;
     var start = function () { granted = true; return hold(then); };
+    // Before it is granted the wait ends only by its abort below; after, a rejection is the
+    // lock taken by yet another tab.
     navigator.locks.request(lockName, {signal: waiting.signal}, start).catch(function (e) {
-      if (e.name !== 'AbortError') lostLock(e);
+      if (granted) lostLock(e);
     });
     if (tabs) tabs.postMessage('take-over');
     setTimeout(function () {
@@ -333,7 +338,9 @@ var Module = (function () {
     page.save().then(function () {
       holding = false;
       handingOver = false;
+      directoryRead = false;
       hidePanel();
+      hideAgain();
       if (releaseLock) releaseLock();
       releaseLock = null;
       openElsewhere(restartProgram);
@@ -346,6 +353,8 @@ var Module = (function () {
     console.warn('zv: the magazine was taken to another tab', e);
     if (store) store.frozen = true;
     holding = false;
+    directoryRead = false;
+    hideAgain();
     if (running) {
       handingOver = true;  // shown as open elsewhere once it has ended
       page.stopRequested = true;
@@ -357,8 +366,12 @@ var Module = (function () {
 
   // ---- starts and ends ----------------------------------------------------------------
 
-  // The reader's directory read back from the storage, with the program file beside it.
+  // The reader's directory read back from the storage, with the program file beside it. Read
+  // once while this tab keeps the magazine: after that the directory here is the newer (it may
+  // hold files the storage refused).
   function readDirectory() {
+    if (directoryRead) return Promise.resolve();
+    directoryRead = true;
     status('Reading your files…');
     return store.load().catch(function (error) {
       page.diagnose('your saved files could not be read from the browser\'s storage: ' + error);
@@ -387,8 +400,14 @@ var Module = (function () {
     });
   }
 
+  function hideAgain() {
+    var again = document.getElementById('again');
+    if (again) again.hidden = true;
+  }
+
   function readAgain() {
     page.exitCode = undefined;
+    hideAgain();
     if (holding) restartProgram(); else claim(restartProgram);
   }
 
@@ -412,7 +431,7 @@ var Module = (function () {
     again.textContent = 'Újraolvasás';
     again.title = 'Read again: ' + (code ? 'the magazine has ended (exit code ' + code + ')' : 'the magazine has ended');
     again.hidden = false;
-    again.onclick = function () { again.hidden = true; readAgain(); };
+    again.onclick = readAgain;
     again.focus();
   }
 
@@ -460,6 +479,14 @@ var Module = (function () {
     zvPage: page,
     // The program's arguments from the address: index.html?-n starts it as "zedo#1.exe -n".
     arguments: programArguments,
+    // A fault of the program itself (emscripten stops its runtime): what was written is saved
+    // and the page can only be loaded anew.
+    onAbort: function (what) {
+      running = false;
+      showSoundHint();
+      page.save();
+      showPanel('The magazine stopped with an error: ' + what, 'Load the page again', function () { location.reload(); });
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // The program file is the module: one download, instantiated here and written beside

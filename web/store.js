@@ -121,21 +121,28 @@ var ZvStore = (function () {
       });
     }).then(function (found) {
       var prefix = self.dir + '/', stale = [];
+      // A file here the storage lacks goes, unless it waits to be written.
+      var waiting = Object.assign({}, self.changed);
+      self.loading = true;  // the writes here are not the program's
       self.known = {};
-      self.changed = {};
-      self.localNames().forEach(function (name) {
-        if (!self.skip[name] && !found[prefix + name]) fs.unlink(self.path(name));
-      });
-      Object.keys(found).forEach(function (key) {
-        var record = found[key], name = key.slice(prefix.length);
-        if (key.indexOf(prefix) !== 0 || name.indexOf('/') >= 0 || !record.contents) return;
-        if (self.skip[name]) { stale.push(key); return; }
-        fs.writeFile(self.path(name), record.contents, {canOwn: true});
-        var when = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
-        fs.utime(self.path(name), when, when);
-        self.known[name] = true;
-      });
-      self.changed = {};  // what load itself wrote is what is stored
+      try {
+        self.localNames().forEach(function (name) {
+          if (!self.skip[name] && !found[prefix + name] && !waiting[name]) fs.unlink(self.path(name));
+        });
+        Object.keys(found).forEach(function (key) {
+          var record = found[key], name = key.slice(prefix.length);
+          if (key.indexOf(prefix) !== 0 || name.indexOf('/') >= 0 || !record.contents) return;
+          if (self.skip[name]) { stale.push(key); return; }
+          self.known[name] = true;
+          if (waiting[name]) return;  // the newer copy is here
+          fs.writeFile(self.path(name), record.contents, {canOwn: true});
+          var when = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
+          fs.utime(self.path(name), when, when);
+        });
+      } finally {
+        self.loading = false;
+        self.changed = waiting;  // what load itself wrote is what is stored
+      }
       if (stale.length) {
         return transact(self.db, 'readwrite', function (files) {
           stale.forEach(function (key) { files.delete(key); });
@@ -149,7 +156,7 @@ var ZvStore = (function () {
     var prefix = this.dir + '/';
     if (typeof path !== 'string' || path.indexOf(prefix) !== 0) return;
     var name = path.slice(prefix.length);
-    if (!name || name.indexOf('/') >= 0 || this.skip[name]) return;
+    if (!name || name.indexOf('/') >= 0 || this.skip[name] || this.loading) return;
     this.changed[name] = true;
     this.saveSoon();
   };

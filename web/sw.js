@@ -8,8 +8,9 @@ var CACHE = 'zendavor-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Past the browser's own cache, so the files are this build's.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, {cache: 'reload'}); }));
+    // Asked of the server again, so the files are this build's; a file the page has just
+    // loaded is answered "not modified" and taken from the browser's cache, not sent twice.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, {cache: 'no-cache'}); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

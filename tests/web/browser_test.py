@@ -409,7 +409,7 @@ def main():
         sys.exit(__doc__)
     web_build, program, xclose = sys.argv[1:]
     web_dir = os.path.join(web_build, "dist")
-    for name in ("index.html", "page.js", "zv.js", "zedo#1.exe"):
+    for name in ("index.html", "page.js", "store.js", "zv.js", "zedo#1.exe", "favicon.png", "zedo#1.exe.gz", "zv.js.gz"):
         if not os.path.exists(os.path.join(web_dir, name)):
             fail(f"{web_dir} holds no {name}: make web first")
     keep = os.environ.get("ZV_WEB_KEEP")
@@ -418,6 +418,15 @@ def main():
     try:
         page = Page(web_dir, os.path.join(temp, "profile"), os.path.join(temp, "downloads"))
         menu_at = page.start_first_run()
+        # The program file and the script came compressed; the favicon is the program's icon.
+        sent = page.js("return Object.fromEntries(performance.getEntriesByType('resource').map("
+                       "e => [decodeURIComponent(e.name.split('/').pop()), [e.encodedBodySize, e.decodedBodySize]]))")
+        for name in ("zedo#1.exe", "zv.js"):
+            if name not in sent or not 0 < sent[name][0] < sent[name][1] * 0.6:
+                fail(f"{name} was not sent compressed: {sent.get(name)}")
+        if page.js("return document.querySelector('link[rel=icon]').href.split('/').pop()") != "favicon.png" or \
+                "favicon.png" not in sent or sent["favicon.png"][1] == 0:
+            fail("the page has no favicon")
         cfg = page.file("ZV.CFG")
         if cfg is None or len(cfg) != 14:
             fail(f"the setup wrote no ZV.CFG of 14 bytes: {cfg!r}")
