@@ -1,7 +1,8 @@
 // Copying the 48 resource files of issue #1 out of the program file, with the console's
-// progress rewritten after every block and byte and the program file checked first, against
-// reading each entry whole and writing it plainly (what `cat` of each slice into its file
-// would do). At the end: the ratio of the two from this one run.
+// progress and every entry's checksum, against reading each entry whole and writing it plainly
+// (what `cat` of each slice into its file would do); the same for an issue of 4.44 MB, issue
+// #1's entries each repeated to some five times their size (a bigger issue's pictures and
+// music). At the end: the ratios of the two from this one run (medians when repeated).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -9,8 +10,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <array>
 #include <map>
+#include <span>
 
+#include "core/exits.h"
 #include "core/resources.h"
 #include "figure_reporter.h"
 #include "core/zv.h"
@@ -22,28 +26,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The 48 files' bytes of the large issue, against issue #1's 850 003.
+constexpr std::int64_t kLargeIssueFiles = 4'440'000;
+
 struct Program {
-  fs::path dir = fs::temp_directory_path() / "zv-extract-bench";
-  fs::path file = dir / "zedo#1.exe";
+  fs::path dir;
+  fs::path file;
+  pack::Packed packed;  // the entries' names point into it
   std::vector<ResourceEntry> entries;
-  pack::Packed packed;
-  Program() {
+  std::vector<std::uint8_t> container;
+  std::int64_t fileBytes = 0;  // of the 48 files, without the catalogue and the store
+
+  // `filesBytes` 0: issue #1 as packed; else its entries each repeated over a size that makes
+  // the 48 files that many bytes.
+  Program(const char* name, std::int64_t filesBytes) : dir(fs::temp_directory_path() / name), file(dir / "zedo#1.exe") {
     std::vector<pack::Diagnostic> diags;
     packed = *pack::PackIssue({ZV_ISSUE, ZV_GENERATED}, diags);
-    for (const auto& e : packed.directory) entries.push_back({e.name, e.size, e.crc});
+    std::int64_t issueFiles = 0;
+    for (const auto& e : packed.directory)
+      if (!e.name.empty()) issueFiles += e.size;
+    std::size_t at = 0;
+    for (const auto& e : packed.directory) {
+      const auto bytes = std::span(packed.container).subspan(at, static_cast<std::size_t>(e.size));
+      at += bytes.size();
+      std::size_t size = bytes.size();
+      if (filesBytes > 0 && !e.name.empty()) size = static_cast<std::size_t>(e.size * filesBytes / issueFiles);
+      for (std::size_t i = 0; i < size; ++i) container.push_back(bytes[i % bytes.size()]);
+      const auto entry = std::span(container).last(size);
+      entries.push_back({e.name, static_cast<std::int32_t>(size), EntryChecksum(entry)});
+      if (!e.name.empty()) fileBytes += static_cast<std::int64_t>(size);
+    }
     fs::create_directories(dir);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(packed.container.data()),
-                                                static_cast<std::streamsize>(packed.container.size()));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(container.data()),
+                                                static_cast<std::streamsize>(container.size()));
   }
 };
 
 const Program& TheProgram() {
-  static const Program program;
+  static const Program program("zv-extract-bench", 0);
   return program;
 }
 
-void BM_ExtractAll(benchmark::State& state) {
-  const Program& p = TheProgram();
+const Program& TheLargeProgram() {
+  static const Program program("zv-extract-bench-large", kLargeIssueFiles);
+  return program;
+}
+
+void ExtractAll(benchmark::State& state, const Program& p) {
   const fs::path out = p.dir / "run";
   for (auto _ : state) {
     state.PauseTiming();
@@ -57,11 +86,18 @@ void BM_ExtractAll(benchmark::State& state) {
     zv.resources.entries = p.entries;
     MeasureProgramFile(zv);
     state.ResumeTiming();
-    RunResourcePhase(zv);
+    const int code = RunGuarded(zv, [&zv] {
+      RunResourcePhase(zv);
+      return 0;
+    });
+    if (code != 0) state.SkipWithError(host.diagnostics().empty() ? "the copy-out stopped" : host.diagnostics()[0].c_str());
   }
-  state.SetBytesProcessed(state.iterations() * 850003);
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
+void BM_ExtractAll(benchmark::State& state) { ExtractAll(state, TheProgram()); }
 BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond);
+void BM_ExtractLargeIssue(benchmark::State& state) { ExtractAll(state, TheLargeProgram()); }
+BENCHMARK(BM_ExtractLargeIssue)->Unit(benchmark::kMillisecond);
 
 // Every later start: the 48 files are present and checked, sizes and checksums, nothing copied.
 void BM_CheckAllPresent(benchmark::State& state) {
@@ -79,12 +115,11 @@ void BM_CheckAllPresent(benchmark::State& state) {
   RunResourcePhase(zv);
   for (auto _ : state)
     if (CheckResourceFiles(zv)) state.SkipWithError("the files copied out do not pass the check");
-  state.SetBytesProcessed(state.iterations() * 850003);
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
 BENCHMARK(BM_CheckAllPresent)->Unit(benchmark::kMillisecond);
 
-void BM_PlainCopy(benchmark::State& state) {
-  const Program& p = TheProgram();
+void PlainCopy(benchmark::State& state, const Program& p) {
   const fs::path out = p.dir / "cat";
   for (auto _ : state) {
     state.PauseTiming();
@@ -106,16 +141,25 @@ void BM_PlainCopy(benchmark::State& state) {
     }
     ::close(program);
   }
-  state.SetBytesProcessed(state.iterations() * 850003);
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
+void BM_PlainCopy(benchmark::State& state) { PlainCopy(state, TheProgram()); }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+void BM_PlainCopyLargeIssue(benchmark::State& state) { PlainCopy(state, TheLargeProgram()); }
+BENCHMARK(BM_PlainCopyLargeIssue)->Unit(benchmark::kMillisecond);
 
 // After the table, the copy-out's time over the plain copy's.
 void PrintRatio(const bench::Figures& times) {
-  const auto ours = times.find("BM_ExtractAll"), plain = times.find("BM_PlainCopy");
-  if (ours == times.end() || plain == times.end()) return;
-  std::printf("copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", ours->second, plain->second,
-              ours->second / plain->second);
+  constexpr std::array<std::array<const char*, 3>, 2> kPairs = {{
+      {"issue #1 (850 KB)", "BM_ExtractAll", "BM_PlainCopy"},
+      {"the large issue (4.44 MB)", "BM_ExtractLargeIssue", "BM_PlainCopyLargeIssue"},
+  }};
+  for (const auto& [what, oursName, plainName] : kPairs) {
+    const auto ours = times.find(oursName), plain = times.find(plainName);
+    if (ours == times.end() || plain == times.end()) continue;
+    std::printf("%s: copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", what, ours->second, plain->second,
+                ours->second / plain->second);
+  }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string Lower(std::string name) {
 
 void Clear(const fs::path& dir) {
   for (const char* name : kNames)
-    for (const std::string& n : {std::string(name), Lower(name), std::string(name) + ".tmp~"}) {
+    for (const std::string& n : {std::string(name), Lower(name), zv::TemporaryName(name).string()}) {
       std::error_code ec;
       fs::permissions(dir / n, fs::perms::owner_all, ec);
       fs::remove_all(dir / n, ec);
@@ -76,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   r.t.WriteFile("zedo#1.exe", program);
   zv::ResourceDirectory& rd = r.zv.resources;
   rd.programFilePath = (dir / "zedo#1.exe").string();
-  rd.programFileSize = static_cast<std::int32_t>(program.size());
+  rd.programFileSize = static_cast<std::int64_t>(program.size());
   rd.entries = entries;
   const bool tooShort = rd.TailSize(0) > rd.programFileSize;
 
   // The entry's bytes, for the files said to be whole; zeros where it starts before the file.
   std::vector<std::string> slices;
   for (std::size_t k = 0; k < n; ++k) {
-    const std::int32_t at = rd.EntryOffset(static_cast<int>(k + 1)), length = entries[k].size;
+    const std::int64_t at = rd.EntryOffset(static_cast<int>(k + 1)), length = entries[k].size;
     slices.push_back(at >= 0 ? program.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length))
                              : std::string(static_cast<std::size_t>(length), '\0'));
     const bool spoil = data[2 + 2 * k] & 0x80;
@@ -121,15 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (tooShort || (needed && spoilt)) {
     expectCode = zv::kFailedExit, copied = 0;
   } else if (needed) {
+    // Nothing is put in place before every file is written.
     for (std::size_t k = 0; k < n && expectCode == -1; ++k)
-      if (states[k] == kReadOnly || states[k] == kDirectory) expectCode = 5, copied = k;
+      if (states[k] == kReadOnly || states[k] == kDirectory) expectCode = 5, copied = 0;
   } else {
     copied = 0;
   }
   if (r.Run([&] { zv::RunResourcePhase(r.zv); }) != expectCode) __builtin_trap();
   for (std::size_t k = 0; k < n; ++k) {
     const auto now = Contents(dir, kNames[k], both);
-    if (both || fs::exists(dir / (std::string(kNames[k]) + ".tmp~"))) __builtin_trap();
+    if (both || fs::exists(zv::TemporaryName(dir / std::string(kNames[k])))) __builtin_trap();
     if (states[k] == kInPlace || k >= copied) {
       if (now != before[k]) __builtin_trap();
     } else if (now != slices[k]) {

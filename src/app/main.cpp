@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 
 #include "app/site_export.h"
 #include "app/startup.h"
+#include "app/stop_signals.h"
 #include "app/window_icon.h"
 #include "core/resources.h"
 #include "platform/dos/console_dump.h"
@@ -193,6 +196,9 @@ int main(int argc, char** argv) {
   zv::SdlAudioOutput audio;
   zv::Machine machine(clock, *host, ".", &audio);
   machine.SetDrawSpeed(DrawSpeed());
+  zv::StopSignal stopSignal;
+  zv::CatchStopSignals(stopSignal);
+  machine.WatchStopSignal(&stopSignal);
   zv::Zv zv(machine);
   zv.args = std::move(args);
   zv.startItem = startItem;
@@ -200,6 +206,7 @@ int main(int argc, char** argv) {
   // The whole path: a host path may be longer than DOS's 255 characters and must still name
   // the file the issue is read from.
   zv.resources.programFilePath = zv::RunningProgramPath().string();
+  zv.resources.programFileName = zv::RunningProgramName();
   zv.resources.entries = zv::IssueResourceDirectory();
   zv.resources.codeWord = zv::IssueCodeWord();
   zv.resources.credits = zv::IssueCredits();
@@ -208,6 +215,12 @@ int main(int argc, char** argv) {
 
   // What DOS would have left on the screen stays in the terminal.
   const std::string text = zv::ConsoleText(machine.screen, isatty(STDOUT_FILENO) != 0);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  // A text screen that could not be written (standard output on a full disk, a closed pipe)
+  // is a failed run too.
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the text screen to standard output: %s\n", zv::kProgramFileName.data(),
+                 std::strerror(errno));
+    return code == 0 ? 1 : code;
+  }
   return code;
 }

@@ -32,6 +32,9 @@ int RunGuarded(Zv& zv, const std::function<int()>& body) {
     zv.m.console.WriteLine("Runtime error " + std::to_string(e.code) + " at " + e.location);
     if (!e.detail.empty()) zv.m.Diagnose(std::string(kProgramFileName) + ": " + e.detail);
     return e.code;
+  } catch (const Signalled& e) {
+    CloseSoundSystem(zv);
+    return 128 + e.number;
   } catch (const HostQuit&) {
     // The window was closed where the program has no way out of its own.
     CloseSoundSystem(zv);

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/exits.h"
@@ -60,37 +63,111 @@ class ProgressLine {
 
 [[noreturn]] void ProgramFileDamaged(Zv& zv, const std::string& why) {
   RefuseToCopy(zv, "A program fájlja sérült, a fájlokat nem másoltam ki."_cp,
-               zv.resources.programFilePath + " is damaged: " + why);
+               zv.resources.ShownName() + " is damaged: " + why);
 }
 
-// The container's bytes out of the program file, every entry checked against its size and
-// checksum; a program file that does not hold them stops the run.
-std::vector<std::uint8_t> ReadContainer(Zv& zv) {
-  const ResourceDirectory& dir = zv.resources;
-  const std::int32_t total = dir.TailSize(0);
+// "entry 5 (jobbra.gif) does not match its checksum"; the two entries without a name are the
+// ones read in place, the catalogue and the article store.
+std::string EntryMismatch(const ResourceDirectory& dir, int k) {
+  const ResourceEntry& e = dir.entries[k - 1];
+  const std::string entry = "entry " + std::to_string(k);
+  if (!e.name.empty()) return entry + " (" + std::string(e.name) + ") does not match its checksum";
+  return entry + " does not match its checksum" +
+         (k == 2 ? " (it holds the catalogue)" : k == 3 ? " (it holds the article store)" : "");
+}
+
+// The directory's whole name when the system can give it (a name longer than it hands out
+// is shown as it was given).
+std::string ShownDirectory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto whole = std::filesystem::absolute(dir, ec);
+  return ec ? dir.string() : whole.string();
+}
+
+DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   DosFile program;
-  if (const int error = Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, program); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error));
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(total));
+  std::string why;
+  if (const int error = Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, program, &why); error != 0)
+    RaiseRunTimeError(static_cast<DosError>(error), zv.resources.ShownName() + ": " + why, where);
+  return program;
+}
+
+// The container's bytes out of the program file in one read, into memory not filled with
+// zeros first where the library can give such (it may be megabytes); whether they match their
+// checksums is found while they are written.
+struct Container {
+  std::unique_ptr<std::uint8_t[]> storage;
+  std::span<const std::uint8_t> bytes;
+};
+
+Container ReadContainer(Zv& zv) {
+  const ResourceDirectory& dir = zv.resources;
+  DosFile program = OpenProgramFile(zv);
+  const auto size = static_cast<std::size_t>(dir.TailSize(0));
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+  Container c{std::make_unique_for_overwrite<std::uint8_t[]>(size), {}};
+#else
+  Container c{std::make_unique<std::uint8_t[]>(size), {}};
+#endif
+  const std::span<std::uint8_t> into(c.storage.get(), size);
   program.Seek(dir.EntryOffset(1));
-  if (program.ReadSome(bytes) != bytes.size() || program.Size() != dir.programFileSize)
+  if (program.ReadSome(into) != size || program.Size() != dir.programFileSize)
     ProgramFileDamaged(zv, "it changed while it was being read");
   program.Close();
-  std::size_t at = 0;
-  for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
-    const ResourceEntry& e = dir.entries[k - 1];
-    const auto entry = std::span(bytes).subspan(at, static_cast<std::size_t>(e.size));
-    if (EntryChecksum(entry) != e.crc)
-      ProgramFileDamaged(zv, "entry " + std::to_string(k) + (e.name.empty() ? "" : " (" + std::string(e.name) + ")") +
-                                 " does not match its checksum");
-    at += entry.size();
-  }
-  return bytes;
+  c.bytes = into;
+  return c;
 }
 
-// The entry's bytes written into the file `name`, gathered so that the disk sees few writes
-// while the console shows every block and every byte of the tail.
-void CopyOut(Zv& zv, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names) {
+// The checksums of every entry, taken on a thread of their own while the main one writes the
+// files: the copy goes at the disk's pace, not at the disk's plus the checksums'.
+class Checksums {
+ public:
+  Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
+      : sums_(entries.size()) {
+    const auto work = [this, container, entries] {
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        sums_[k] = EntryChecksum(container.subspan(at, static_cast<std::size_t>(entries[k].size)));
+        at += static_cast<std::size_t>(entries[k].size);
+      }
+    };
+    // Where no thread can be started (a browser's build without threads), they are taken here.
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~Checksums() { Join(); }
+  Checksums(const Checksums&) = delete;
+  Checksums& operator=(const Checksums&) = delete;
+
+  // The first entry, numbered from 1, whose bytes do not match the directory's checksum.
+  std::optional<int> FirstMismatch(std::span<const ResourceEntry> entries) {
+    Join();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      if (sums_[k] != entries[k].crc) return static_cast<int>(k + 1);
+    return std::nullopt;
+  }
+
+ private:
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<std::uint32_t> sums_;
+  std::thread thread_;
+};
+
+// An entry on its way out: written under the temporary name.
+struct Copy {
+  int entry = 0;
+  NewFile file;
+};
+
+// The entry's bytes written into a temporary file for `name`, with the progress on the
+// console. The disk sees few writes; the console is looked at and drawn again when a retrace
+// has passed, and ends each file as a block-by-block and byte-by-byte count leaves it.
+Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names) {
   Console& console = zv.m.console;
   console.gotoxy(1, 5);
   console.Write("Az induláshoz szükséges fájlok kimásolása:"_cp);
@@ -98,28 +175,35 @@ void CopyOut(Zv& zv, std::string_view name, std::span<const std::uint8_t> entry,
   console.gotoxy(44, 5);
   console.Write(name);
 
-  NewFile target = zv.m.files.Replace(name, {}, names);
+  // The copying never waits: the keys and the signals are looked at once a file.
+  zv.m.PumpNow();
+  Copy copy{k, zv.m.files.Replace(name, {}, names)};
   ProgressLine progress(console);
-  const auto size = static_cast<std::int32_t>(entry.size());
-  std::int32_t count = 0, written = 0;
-  const auto flush = [&](std::size_t atLeast) {
-    if (static_cast<std::size_t>(count - written) < atLeast || count == written) return;
-    // A write that falls short means the disk is full: run-time error 101, the file unmade.
-    target.file().Write(entry.subspan(static_cast<std::size_t>(written), static_cast<std::size_t>(count - written)));
-    written = count;
+  const auto size = static_cast<std::int64_t>(entry.size());
+  // The count shown while the chunk is on its way: whole blocks, as the copy goes.
+  Micros shownAt = zv.m.Now();
+  // The count a block at a time and then the tail of fewer than 64 bytes one byte at a time
+  // ends at the size itself; each chunk's count is on the console before it goes to the disk.
+  const auto showFinal = [&] {
+    if (size >= static_cast<std::int64_t>(kBlock)) progress.Show(static_cast<std::int32_t>(size / kBlock * kBlock));
+    if (size % static_cast<std::int64_t>(kBlock) != 0) progress.Show(static_cast<std::int32_t>(size));
   };
-  while (count + static_cast<std::int32_t>(kBlock) <= size) {
-    count += static_cast<std::int32_t>(kBlock);
-    progress.Show(count);
-    flush(kWriteChunk);
+  for (std::int64_t at = 0; at < size;) {
+    const std::int64_t chunk = std::min<std::int64_t>(static_cast<std::int64_t>(kWriteChunk), size - at);
+    const auto bytes = entry.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(chunk));
+    at += chunk;
+    if (at == size) {
+      showFinal();
+    } else if (zv.m.Now() - shownAt >= Pace::kFrame) {
+      progress.Show(static_cast<std::int32_t>(at / static_cast<std::int64_t>(kBlock) * static_cast<std::int64_t>(kBlock)));
+      shownAt = zv.m.Now();
+    }
+    // A write that falls short means the disk is full: run-time error 101, the file unmade.
+    copy.file.file().Write(bytes);
   }
-  // The tail of fewer than 64 bytes, one byte at a time.
-  while (count < size) {
-    ++count;
-    progress.Show(count);
-  }
-  flush(1);
-  target.Commit(false);
+  std::string why;
+  if (const int error = copy.file.TryFinish(false, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
+  return copy;
 }
 
 bool ResourceFileMatches(Zv& zv, const ResourceEntry& e, const DirectoryNames* names) {
@@ -133,10 +217,43 @@ bool ResourceFileMatches(Zv& zv, const ResourceEntry& e, const DirectoryNames* n
 
 bool CheckResourceFiles(Zv& zv, const DirectoryNames* names) {
   bool needed = false;
-  for (const ResourceEntry& e : zv.resources.entries)
+  for (const ResourceEntry& e : zv.resources.entries) {
+    zv.m.CheckStopSignal();
     if (!e.name.empty() && !ResourceFileMatches(zv, e, names)) needed = true;
+  }
   return needed;
 }
+
+// The entries read in place (the catalogue, the article store) are never copied out; a later
+// start reads them where they are, so their checksums are looked at here. A damaged one is
+// named on the diagnostics; the run goes on as the magazine did with whatever they hold.
+void CheckEntriesReadInPlace(Zv& zv) {
+  const ResourceDirectory& dir = zv.resources;
+  DosFile program;
+  if (Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, program) != 0) return;
+  std::vector<std::uint8_t> bytes;
+  for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
+    const ResourceEntry& e = dir.entries[k - 1];
+    if (!e.name.empty()) continue;
+    bytes.resize(static_cast<std::size_t>(e.size));
+    program.Seek(dir.EntryOffset(k));
+    if (program.ReadSome(bytes) != bytes.size() || EntryChecksum(bytes) != e.crc)
+      zv.m.Diagnose(std::string(kProgramFileName) + ": " + dir.ShownName() + " is damaged: " + EntryMismatch(dir, k));
+  }
+}
+
+// The signals that end a run end the resource phase at once (its temporary files removed on
+// the way out); afterwards they end it as a closed window does.
+class StopSignalsAtOnce {
+ public:
+  explicit StopSignalsAtOnce(Machine& m) : m_(m) { m_.SetStopAtOnce(true); }
+  ~StopSignalsAtOnce() { m_.SetStopAtOnce(false); }
+  StopSignalsAtOnce(const StopSignalsAtOnce&) = delete;
+  StopSignalsAtOnce& operator=(const StopSignalsAtOnce&) = delete;
+
+ private:
+  Machine& m_;
+};
 
 }  // namespace
 
@@ -151,22 +268,27 @@ std::int32_t ResourceDirectory::EntrySize(int k) const {
   return k >= 1 && k <= static_cast<int>(entries.size()) ? entries[k - 1].size : 0;
 }
 
-std::int32_t ResourceDirectory::TailSize(int k) const {
-  std::int32_t sum = 0;
+std::int64_t ResourceDirectory::TailSize(int k) const {
+  std::int64_t sum = 0;
   for (int i = std::max(k + 1, 1); i <= static_cast<int>(entries.size()); ++i) sum += entries[i - 1].size;
   return sum;
 }
 
-std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv) { return ReadContainer(zv); }
+std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv) {
+  const ResourceDirectory& dir = zv.resources;
+  const Container container = ReadContainer(zv);
+  std::size_t at = 0;
+  for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
+    const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(dir.entries[k - 1].size));
+    if (EntryChecksum(entry) != dir.entries[k - 1].crc) ProgramFileDamaged(zv, EntryMismatch(dir, k));
+    at += entry.size();
+  }
+  return {container.bytes.begin(), container.bytes.end()};
+}
 
 void MeasureProgramFile(Zv& zv) {
-  ResourceDirectory& dir = zv.resources;
   // Opened for reading only: a running program's file cannot be opened for writing here.
-  DosFile file;
-  if (const int error = Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, file); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error));
-  dir.programFileSize = static_cast<std::int32_t>(file.Size());
-  file.Close();
+  zv.resources.programFileSize = OpenProgramFile(zv).Size();
 }
 
 bool CheckResourceFiles(Zv& zv) {
@@ -176,37 +298,72 @@ bool CheckResourceFiles(Zv& zv) {
 
 void ExtractEntry(Zv& zv, std::string_view name, int k) {
   const ResourceDirectory& dir = zv.resources;
-  DosFile program;
-  if (const int error = Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, program); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error));
+  DosFile program = OpenProgramFile(zv);
   std::vector<std::uint8_t> entry(static_cast<std::size_t>(dir.EntrySize(k)));
   program.Seek(dir.EntryOffset(k));
   program.Read(entry);
   program.Close();
-  CopyOut(zv, name, entry, nullptr);
+  Copy copy = CopyOut(zv, k, name, entry, nullptr);
+  std::string why;
+  if (const int error = copy.file.TryRename(&why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
 }
 
 void RunResourcePhase(Zv& zv) {
+  const StopSignalsAtOnce stopAtOnce(zv.m);
   const ResourceDirectory& dir = zv.resources;
   if (dir.programFileSize < dir.TailSize(0))
     ProgramFileDamaged(zv, "it is " + std::to_string(dir.programFileSize) + " bytes, too short for the " +
                                std::to_string(dir.TailSize(0)) + " bytes of the issue it carries");
+  zv.m.files.RemoveStaleTemporaries();
   const DirectoryNames names = zv.m.files.ReadNames();
-  if (!CheckResourceFiles(zv, &names)) return;
-  const std::vector<std::uint8_t> container = ReadContainer(zv);
+  if (!CheckResourceFiles(zv, &names)) {
+    CheckEntriesReadInPlace(zv);
+    return;
+  }
   if (!zv.m.files.DirectoryWritable())
     RefuseToCopy(zv, "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki."_cp,
-                 "cannot write in the current directory (" + std::filesystem::absolute(zv.m.files.directory()).string() +
+                 "cannot write in the current directory (" + ShownDirectory(zv.m.files.directory()) +
                      "); start the magazine in a directory of your own");
+  const Container container = ReadContainer(zv);
+  Checksums checksums(container.bytes, dir.entries);
   zv.m.console.clrscr();
   zv.m.console.textcolor(9);
+  std::vector<Copy> copies;
+  copies.reserve(dir.entries.size());
   std::size_t at = 0;
-  for (const ResourceEntry& e : dir.entries) {
-    const auto entry = std::span(container).subspan(at, static_cast<std::size_t>(e.size));
-    if (!e.name.empty()) CopyOut(zv, e.name, entry, &names);
-    at += entry.size();
+  std::optional<int> damaged;
+  try {
+    for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
+      zv.m.CheckStopSignal();
+      const ResourceEntry& e = dir.entries[k - 1];
+      const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(e.size));
+      at += entry.size();
+      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
+    }
+    damaged = checksums.FirstMismatch(dir.entries);
+  } catch (const RunTimeError&) {
+    // A file that could not be written, from a program file that is damaged too: the damage is
+    // what the reader is told of, as when it is found before anything is written.
+    damaged = checksums.FirstMismatch(dir.entries);
+    if (!damaged) throw;
+  }
+  if (damaged) {
+    // Nothing under a resource's name: the temporary files go, and the console shows only why.
+    copies.clear();
+    zv.m.console.textcolor(15);
+    zv.m.console.clrscr();
+    ProgramFileDamaged(zv, EntryMismatch(dir, *damaged));
+  }
+  for (Copy& copy : copies) {
+    // A signal now still ends the phase: what is put in place is whole, the rest goes.
+    zv.m.CheckStopSignal();
+    std::string why;
+    const ResourceEntry& e = dir.entries[copy.entry - 1];
+    if (const int error = copy.file.TryRename(&why); error != 0 && !ResourceFileMatches(zv, e, nullptr))
+      RaiseRunTimeError(static_cast<DosError>(error), why);
   }
   zv.m.console.textcolor(15);
+  zv.m.CheckStopSignal();
 }
 
 }  // namespace zv

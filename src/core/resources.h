@@ -39,16 +39,20 @@ const CodeWord& IssueCodeWord();
 const Credits& IssueCredits();
 
 struct ResourceDirectory {
-  std::string programFilePath;  // as the operating system records the running program
-  std::int32_t programFileSize = 0;
+  std::string programFilePath;  // how the program file is opened
+  std::string programFileName;  // how the messages name it; the path itself when empty
+  // A program file may be larger than 2 or 4 GiB (an issue behind a big image): its size and
+  // the offsets in it are 64-bit; an entry itself is far smaller.
+  std::int64_t programFileSize = 0;
   std::span<const ResourceEntry> entries;
   CodeWord codeWord;  // of the restricted articles
   Credits credits;    // of the closing screen and the help; blank rows when empty
 
   // Entries are numbered from 1.
   std::int32_t EntrySize(int k) const;
-  std::int32_t TailSize(int k) const;  // the sizes of the entries behind k
-  std::int32_t EntryOffset(int k) const { return programFileSize - TailSize(k) - EntrySize(k); }
+  std::int64_t TailSize(int k) const;  // the sizes of the entries behind k
+  std::int64_t EntryOffset(int k) const { return programFileSize - TailSize(k) - EntrySize(k); }
+  const std::string& ShownName() const { return programFileName.empty() ? programFilePath : programFileName; }
 };
 
 // Measures the program file named in the directory, before the start-up sequence; a failure
@@ -57,9 +61,12 @@ void MeasureProgramFile(Zv& zv);
 
 // The first thing a run does: checks every resource file in container order and, when any is
 // missing, of another size or of other bytes, copies all of them out of the program file.
-// Before the first file is written, the program file is checked against the directory's
-// sizes and checksums and the current directory for being writable; either failing is one
-// message on the console and one on the diagnostics, and nothing is written.
+// Each file is written under a temporary name of this process, its checksum taken as it is
+// written; only when every entry has matched its checksum are they all put in place, so a
+// damaged program file writes nothing under a resource's name (one message on the console,
+// one on the diagnostics), and neither does a directory that cannot be written. When nothing
+// needs copying, the catalogue's and the article store's bytes in the program file are
+// checked, and a damaged one named on the diagnostics; the run goes on.
 void RunResourcePhase(Zv& zv);
 // The container's bytes out of the program file, every entry checked against its size and
 // checksum first; a program file that does not hold them is the fatal stop the copy makes.

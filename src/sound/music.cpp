@@ -54,9 +54,12 @@ std::string UserTrack(int track, std::string_view extension) {
 
 namespace {
 
-// The player whose header the file has, or none; the kit's code of the first call that fails.
-int RecogniseMusic(SoundKit& kit, std::string_view name, ModulePlayer*& player) {
+// The player whose header the file has, or none, and the channels the header says the module
+// has (counted before anything is loaded, in every format alike); the kit's code of the first
+// call that fails.
+int RecogniseMusic(SoundKit& kit, std::string_view name, ModulePlayer*& player, int& channels) {
   player = nullptr;
+  channels = 0;
   SoundBlock header;
   SoundFile file;
   if (const int code = kit.SoundAlloc(ModulePlayer::kHeaderBytes, header)) return code;
@@ -66,6 +69,7 @@ int RecogniseMusic(SoundKit& kit, std::string_view name, ModulePlayer*& player) 
   for (ModulePlayer& p : kit.players()) {
     if (p.RecognizesHeader(header.bytes())) {
       player = &p;
+      channels = p.HeaderChannels(header.bytes());
       break;
     }
   }
@@ -79,8 +83,10 @@ constexpr std::string_view kTooManyChannels = "Too many channels in module";
 
 SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
   ModulePlayer* player = nullptr;
-  CheckSound(zv, RecogniseMusic(zv.m.kit, name, player));
+  int channels = 0;
+  CheckSound(zv, RecogniseMusic(zv.m.kit, name, player, channels));
   if (!player) FatalError(zv, kUnknownFormat);
+  if (channels > kMostMusicChannels) FatalError(zv, kTooManyChannels);
   SoundModule* module = nullptr;
   CheckSound(zv, player->LoadSong(name, module));
   if (module->channels() > kMostMusicChannels) FatalError(zv, kTooManyChannels);
@@ -91,8 +97,10 @@ SoundModule* PlayMusicFile(Zv& zv, std::string_view name) {
 std::string MusicFileProblem(Zv& zv, std::string_view name) {
   const auto kitLine = [](int code) { return "MIDAS Error: " + std::string(SoundMessage(code)); };
   ModulePlayer* player = nullptr;
-  if (const int code = RecogniseMusic(zv.m.kit, name, player)) return kitLine(code);
+  int channels = 0;
+  if (const int code = RecogniseMusic(zv.m.kit, name, player, channels)) return kitLine(code);
   if (!player) return "Error: " + std::string(kUnknownFormat);
+  if (channels > kMostMusicChannels) return "Error: " + std::string(kTooManyChannels);
   SoundModule* module = nullptr;
   if (const int code = player->LoadSong(name, module)) return kitLine(code);
   const bool tooMany = module->channels() > kMostMusicChannels;
@@ -157,7 +165,8 @@ void SettleGodModeMusic(Zv& zv) {
     int position = 0, loops = 0;
     CheckSound(zv, kit.CurrentPlayer()->ReadSongPosition(position));
     CheckSound(zv, kit.CurrentPlayer()->ReadSongLoops(loops));
-    if (position == 1 || loops > 0) break;
+    // A closed window's quick exit waits in the buffer: the tune is left to settle by itself.
+    if (position == 1 || loops > 0 || zv.m.keys.quitPending()) break;
     zv.m.Tick();
   }
   CheckSound(zv, kit.CurrentPlayer()->SetMusicLevel(0));

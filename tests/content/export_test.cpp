@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "content/export.h"
+#include "core/exits.h"
 #include "content_fixture.h"
 #include "core/screen_layout.h"
 #include "gif/show_picture.h"
@@ -76,6 +78,22 @@ struct Exporter : TestReader {
 
   std::vector<std::uint8_t> pattern;
 };
+
+// A directory that cannot be written stops the save with run-time error 5, and standard error
+// says which file and why.
+TEST(ExportArticle, AReadOnlyDirectoryIsTheRunTimeErrorWithItsReason) {
+  Exporter e(7, "sor\r\n", "Cikk");
+  ::chmod(e.t.dir.c_str(), 0555);
+  const int code = RunGuarded(e.zv, [&] {
+    ExportArticle(e.zv);
+    return 0;
+  });
+  ::chmod(e.t.dir.c_str(), 0755);
+  EXPECT_EQ(code, 5);
+  ASSERT_EQ(e.t.host.diagnostics().size(), 1u);
+  EXPECT_EQ(e.t.host.diagnostics()[0], "zedo#1.exe: cannot write cikk-7.zv in the directory " + e.t.dir.string() +
+                                           ": it is read-only (it has no write permission bit)");
+}
 
 TEST(ExportArticle, WritesTheHeaderAndTheTextUnderTheCatalogueNumber) {
   struct Case {

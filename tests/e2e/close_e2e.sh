@@ -1,6 +1,8 @@
 #!/bin/sh
 # Closes the window at random moments of the start-up, the menu and a page turn, ZV_CLOSE_RUNS
-# times (default 12): every run must end within a second of the close, with exit code 0.
+# times (default 12): every run must end within a second of the close, with exit code 0. Then
+# once in each wait that reads no keys: a music change's fade, the wrong answer's message, the
+# GOD mode tune settling and the exit animation; each must end within a second too.
 set -u
 program=$1 xclose=$2 probe=$3
 . "$(dirname "$0")/lib.sh"
@@ -27,3 +29,43 @@ for run in $(seq "$runs"); do
   [ "$took" -gt "$slow" ] && slow=$took
 done
 echo "ok: $runs closes, the slowest ended ${slow} ms after its close"
+
+# The restricted article is the menu's item 92: four pages on, eleven down.
+to_restricted="Right Right Right Right Down Down Down Down Down Down Down Down Down Down Down Return"
+# close_in WHAT PAUSE KEYS...: from the menu, the keys typed in groups (a group's keys, then a
+# moment for the program to reach the next question), the window closed PAUSE seconds after
+# the last group: the moment chosen inside the wait, as the random closes above choose theirs.
+close_in() {
+  what=$1 pause=$2; shift 2
+  start_program '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' SDL_AUDIODRIVER=dummy
+  wait_for_menu
+  last=""
+  for group in "$@"; do
+    [ -n "$last" ] && sleep 1
+    # shellcheck disable=SC2086
+    xdotool key --window "$window" --delay 20 $group
+    last=$group
+  done
+  sleep "$pause"
+  "$xclose" "$window" || fail "$what: could not ask the window to close"
+  closed=$(date +%s%N)
+  # A hung run is ended after three seconds, to be reported rather than waited on.
+  (sleep 3; kill -9 "$app" 2>/dev/null) &
+  guard=$!
+  wait "$app"
+  code=$?
+  ended=$(date +%s%N)
+  kill "$guard" 2>/dev/null
+  app=""
+  took=$(((ended - closed) / 1000000))
+  [ "$code" -eq 0 ] || fail "$what: exit code $code, ${took} ms after the close; stderr: $(cat "$work/err.txt")"
+  [ "$took" -lt 1000 ] || fail "$what: ended ${took} ms after the close"
+  echo "ok: closed in $what: ended ${took} ms after the close"
+}
+# The fade of a music change takes some 1.3 s; the wrong answer stays two seconds; the GOD mode
+# tune fades for 1.3 s, then plays its first order (some half a second here) before it fades
+# in and the article opens; the exit animation takes seconds.
+close_in "a music change" 0.2 "2"
+close_in "the wrong answer's message" 0.3 "$to_restricted" "n Return"
+close_in "the GOD mode tune settling" 1.6 "$to_restricted" "i Return" "p u d l i k Return"
+close_in "the exit animation" 0.3 "Escape"

@@ -75,7 +75,15 @@ TEST(Keyboard, AClosedWindowEndsEveryWaitNotOnlyKeyReads) {
     t.machine.keys.SetQuitAsQuickExit(c.quickExit);
     t.host.CloseWindow(500'000);
     if (c.secondClose) t.host.CloseWindow(700'000);
-    EXPECT_THROW(t.machine.delay(10'000), HostQuit) << c.what;
+    // A delay reads no keys: in the menu it gives way to the quick exit waiting in the
+    // buffer, so the program can take it; a wait that still does not is ended by the grace.
+    if (c.quickExit) {
+      EXPECT_NO_THROW(t.machine.delay(10'000)) << c.what;
+      EXPECT_LT(t.clock.Now(), 500'000 + 2 * Pace::kFrame) << c.what;
+      EXPECT_THROW(t.machine.WaitUntil(t.clock.Now() + 10'000'000), HostQuit) << c.what;
+    } else {
+      EXPECT_THROW(t.machine.delay(10'000), HostQuit) << c.what;
+    }
     EXPECT_LT(t.clock.Now(), c.endsBy) << c.what;
     EXPECT_GE(t.clock.Now(), 500'000) << c.what;
   }

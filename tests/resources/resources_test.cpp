@@ -2,7 +2,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include <set>
 
@@ -155,6 +158,7 @@ TEST_F(ResourcesTest, ReadOnlyResourceCountsAsMissingAndItsRewritingStops) {
     ADD_FAILURE() << "a read-only resource file was rewritten";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.code, 5);
+    EXPECT_EQ(e.detail, "cannot replace le.gif: it is read-only (it has no write permission bit)");
   }
 }
 
@@ -176,9 +180,11 @@ TEST_F(ResourcesTest, FullDiskStopsTheCopyWithTheRunTimeError) {
   EXPECT_EQ(code, 101);
   // On a line of its own under the copying's lines.
   EXPECT_EQ(t.ConsoleRow(7).rfind("Runtime error 101 at resources.cpp:", 0), 0u) << t.ConsoleRow(7);
-  // The file written before stays whole; the one the disk could not hold is not there at all.
-  EXPECT_EQ(ReadFile(t.dir / "zv_alap6.gif"), Fixture().Entry(zv.resources, 1));
-  EXPECT_EQ(FilesHere(), std::set<std::string>{"zv_alap6.gif"});
+  // Nothing is put in place before every entry is written: neither the file written before
+  // nor the one the disk could not hold is there, nor any temporary file.
+  EXPECT_TRUE(FilesHere().empty());
+  ASSERT_EQ(t.host.diagnostics().size(), 1u);
+  EXPECT_NE(t.host.diagnostics()[0].find("cannot write a_mult.gif: "), std::string::npos) << t.host.diagnostics()[0];
 }
 
 TEST_F(ResourcesTest, ProgressLineEndsEveryStepAsTheWholeTextWould) {
@@ -276,6 +282,105 @@ TEST_F(ResourcesTest, AFifoUnderAResourcesNameIsRefusedNotWaitedOn) {
   EXPECT_TRUE(fs::is_fifo(t.dir / "zv#1-2.s3m"));
   ASSERT_EQ(t.host.diagnostics().size(), 1u);
   EXPECT_NE(t.host.diagnostics()[0].find("zv#1-2.s3m is a FIFO"), std::string::npos) << t.host.diagnostics()[0];
+}
+
+// A program file larger than 2 and 4 GiB (an image with a hole before the issue): its size
+// and offsets are 64-bit, and the files come out right.
+TEST_F(ResourcesTest, AProgramFileOfMoreThanFourGibibytesWorks) {
+  const auto& container = Fixture().packed.container;
+  for (const std::int64_t hole : {std::int64_t{3} << 30, std::int64_t{9} << 29}) {
+    TestReader r;
+    {
+      std::ofstream out(programFile, std::ios::binary | std::ios::trunc);
+      out.write(Fixture().image.data(), static_cast<std::streamsize>(Fixture().image.size()));
+      out.seekp(hole);
+      out.write(reinterpret_cast<const char*>(container.data()), static_cast<std::streamsize>(container.size()));
+      ASSERT_TRUE(out.good());
+    }
+    r.zv.resources.programFilePath = programFile.string();
+    r.zv.resources.entries = Fixture().entries;
+    MeasureProgramFile(r.zv);
+    EXPECT_EQ(r.zv.resources.programFileSize, hole + static_cast<std::int64_t>(container.size()));
+    EXPECT_EQ(RunGuarded(r.zv, [&] {
+                RunResourcePhase(r.zv);
+                return 0;
+              }),
+              0)
+        << hole << ": " << (r.t.host.diagnostics().empty() ? "" : r.t.host.diagnostics()[0]);
+    EXPECT_EQ(ReadFile(r.t.dir / "zv_alap6.gif"), Fixture().Entry(zv.resources, 1)) << hole;
+    EXPECT_EQ(ReadFile(r.t.dir / "file_id.diz"), Fixture().Entry(zv.resources, 45)) << hole;
+  }
+}
+
+// A later start finds the catalogue or the article store damaged in the program file: the
+// diagnostics name the entry, and the run goes on.
+TEST_F(ResourcesTest, ALaterStartNamesADamagedEntryReadInPlace) {
+  RunResourcePhase(zv);
+  const std::string good = Fixture().image + std::string(Fixture().packed.container.begin(), Fixture().packed.container.end());
+  struct Case {
+    std::int64_t at;  // a byte of the entry
+    const char* says;
+  } cases[] = {{zv.resources.EntryOffset(2) + 10, "entry 2 does not match its checksum (it holds the catalogue)"},
+               {zv.resources.EntryOffset(3) + 1000, "entry 3 does not match its checksum (it holds the article store)"}};
+  for (const Case& c : cases) {
+    std::string damaged = good;
+    damaged[static_cast<std::size_t>(c.at)] ^= 0x20;
+    WriteFile(programFile, damaged);
+    TestReader r;
+    for (const auto& name : FilesHere()) fs::copy_file(t.dir / name, r.t.dir / name);
+    r.zv.resources.programFilePath = programFile.string();
+    r.zv.resources.entries = Fixture().entries;
+    MeasureProgramFile(r.zv);
+    EXPECT_NO_THROW(RunResourcePhase(r.zv)) << c.says;
+    ASSERT_EQ(r.t.host.diagnostics().size(), 1u) << c.says;
+    EXPECT_NE(r.t.host.diagnostics()[0].find(c.says), std::string::npos) << r.t.host.diagnostics()[0];
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.t.ConsoleRow(row), "") << "nothing copied";
+  }
+}
+
+// What a killed run left (its number no longer a process) goes at the next start; a file a
+// running start is still writing stays.
+TEST_F(ResourcesTest, StaleTemporaryFilesGoAndAnotherRunsStay) {
+  const std::string dead = "le.gif.2147483646.tmp~", alive = "le.gif." + std::to_string(::getppid()) + ".tmp~";
+  WriteFile(t.dir / dead, "left by a killed run");
+  WriteFile(t.dir / alive, "being written");
+  RunResourcePhase(zv);
+  EXPECT_FALSE(fs::exists(t.dir / dead));
+  EXPECT_EQ(ReadFile(t.dir / alive), "being written");
+  fs::remove(t.dir / alive);
+  ExpectEveryFileCopied();
+}
+
+// A signal in the resource phase ends it where it is found: exit code 128 + its number, and
+// the temporary files go with it.
+TEST_F(ResourcesTest, AStopSignalEndsThePhaseAndItsTemporaryFilesGo) {
+  StopSignal signal;
+  t.machine.WatchStopSignal(&signal);
+  signal.number = SIGTERM;
+  signal.count = 1;
+  EXPECT_EQ(RunGuarded(zv, [&] {
+              RunResourcePhase(zv);
+              return 0;
+            }),
+            128 + SIGTERM);
+  EXPECT_TRUE(FilesHere().empty());
+  // Later the same signal arrives as a closed window.
+  signal.count = 2;
+  t.machine.SetStopAtOnce(false);
+  EXPECT_THROW(t.machine.delay(100), HostQuit);
+}
+
+// Whatever the umask, the copies can be written by their owner, so the next start takes them.
+TEST_F(ResourcesTest, UnderAUmaskWithoutWriteBitsTheCopiesStayWritable) {
+  const mode_t old = ::umask(0222);
+  RunResourcePhase(zv);
+  ::umask(old);
+  for (const auto& name : FilesHere()) {
+    struct stat st {};
+    ASSERT_EQ(::stat((t.dir / name).c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR) << name;
+  }
+  EXPECT_FALSE(CheckResourceFiles(zv));
 }
 
 TEST_F(ResourcesTest, MissingProgramFileIsTheRunTimeErrorReport) {

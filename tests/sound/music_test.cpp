@@ -1,6 +1,10 @@
 #include "sound/music.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -54,6 +58,12 @@ TEST(Music, TheTrackThatPlaysIsLoadedAgain) {
   EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: File does not exist");
 }
 
+// An MTM whose header claims `channels` (at byte 33), more than the writer makes.
+std::vector<std::uint8_t> WithChannelCount(std::vector<std::uint8_t> mtm, std::uint8_t channels) {
+  mtm.at(33) = channels;
+  return mtm;
+}
+
 TEST(Music, ModulesThePlayersTakeAndRefuse) {
   struct Case {
     const char* name;
@@ -62,6 +72,11 @@ TEST(Music, ModulesThePlayersTakeAndRefuse) {
   } cases[] = {
       {"16 channels", modwriter::ModuleWithChannels(Format::kMod, 16), nullptr},
       {"17 channels", modwriter::ModuleWithChannels(Format::kS3m, 17), "Error: Too many channels in module"},
+      // Every format is counted from its header, before the module is loaded.
+      {"a MOD of 17 channels", modwriter::ModuleWithChannels(Format::kMod, 17), "Error: Too many channels in module"},
+      {"an MTM of 17 channels", modwriter::ModuleWithChannels(Format::kMtm, 17), "Error: Too many channels in module"},
+      {"an MTM of 255 channels", WithChannelCount(modwriter::ModuleWithChannels(Format::kMtm, 17), 255),
+       "Error: Too many channels in module"},
       {"no signature", modwriter::UnknownModule(), "Error: Unknown module format"},
       {"under 1084 bytes", modwriter::ShortModule(), "MIDAS Error: Unexpected end of file"},
   };
@@ -91,6 +106,35 @@ TEST(Music, ModulesThePlayersTakeAndRefuse) {
   }
   SoundingReader missing;
   EXPECT_EQ(MusicFileProblem(missing.zv, "music#8.mod"), "MIDAS Error: File does not exist");
+}
+
+// A reader's MOD cut short reads, to the library, as one of the packed formats it converts
+// through a temporary file; it is refused before the library loads it, and no file is made
+// in the temporary directory (watched for any file made there, since the library removes
+// its own at once).
+TEST(Music, ADamagedModuleMakesNoTemporaryFile) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("zv-xmp-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(tmp);
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldValue = old ? old : "";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(::inotify_add_watch(watch, tmp.c_str(), IN_CREATE), 0);
+  for (const std::size_t size : {std::size_t{1084}, std::size_t{1500}, std::size_t{5000}}) {
+    SoundingReader r;
+    // The reader's copy of issue #1's own MOD, cut.
+    const std::string whole = ReadFile(std::filesystem::path(ZV_ISSUE_MUSIC) / "zv#1-1.mod");
+    ASSERT_GT(whole.size(), size);
+    r.t.WriteFile("music#6.mod", std::string_view(whole).substr(0, size));
+    // Only the library's temporary files go there: the test machine's directory is made.
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    EXPECT_EQ(r.Run([&] { PlayMusicFile(r.zv, "music#6.mod"); }), kFailedExit) << size;
+    if (old) ::setenv("TMPDIR", oldValue.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_EQ(r.t.ConsoleRow(1), "MIDAS Error: Invalid pattern data in module") << size;
+  }
+  char events[4096];
+  EXPECT_LE(::read(watch, events, sizeof events), 0) << "a file was made in TMPDIR";
+  ::close(watch);
+  std::filesystem::remove_all(tmp);
 }
 
 // The colour each of the question's cells shows (0 for a blank cell), from (x, 160) of the

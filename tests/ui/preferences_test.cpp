@@ -69,7 +69,7 @@ TEST(Preferences, AFailedWriteKeepsTheSavedFile) {
   const std::string saved = File({"10", "11", "12", "13"});
   r.t.WriteFile("ZV_SET.INI", saved);
   // The new copy cannot be made where it is written before it replaces the old one.
-  std::filesystem::create_directory(r.t.dir / "ZV_SET.INI.tmp~");
+  std::filesystem::create_directory(TemporaryName(r.t.dir / "ZV_SET.INI"));
   r.zv.state.normalColour = 99;
   EXPECT_THROW(SavePreferences(r.zv), RunTimeError);
   EXPECT_EQ(ReadFile(r.t.dir / "ZV_SET.INI"), saved);

@@ -1,10 +1,15 @@
 // The page wipe, the clock, the drive lights, the help page and the colour screen.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 
 #include "content/page_wipe.h"
+#include "core/exits.h"
 #include "core/screen_layout.h"
 #include "core/waits.h"
 #include "platform/dos/keyboard.h"
@@ -12,6 +17,7 @@
 #include "ui/clock_and_lights.h"
 #include "ui/colour_settings.h"
 #include "ui/help.h"
+#include "ui/preferences.h"
 #include "ui_fixture.h"
 
 namespace zv::test {
@@ -134,6 +140,68 @@ TEST(DiskActivity, ThePulseLeavesNoFileBehind) {
   p.t.WriteFile("ZV.$$$", "old");
   DiskActivityPulse(p.zv);
   EXPECT_FALSE(std::filesystem::exists(p.t.dir / "ZV.$$$"));
+}
+
+// ZV.$$$ is written as every other file: a symbolic link under its name is replaced, never
+// followed; a write that fails leaves neither it nor its temporary file.
+TEST(DiskActivity, ALinkUnderItsNameIsReplacedAndAFailedWriteLeavesNothing) {
+  {
+    MainPhase p;
+    const auto outside = p.t.dir.string() + "-outside";
+    WriteFile(outside, "not to be touched");
+    std::filesystem::create_symlink(outside, p.t.dir / "ZV.$$$");
+    DiskActivityPulse(p.zv);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p.t.dir / "ZV.$$$")));
+    EXPECT_EQ(ReadFile(outside), "not to be touched");
+    std::filesystem::remove(outside);
+  }
+  {
+    MainPhase p;
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 1;  // the two bytes do not fit: a full disk
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    const int code = RunGuarded(p.zv, [&] {
+      DiskActivityPulse(p.zv);
+      return 0;
+    });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(code, 101);
+    EXPECT_TRUE(std::filesystem::is_empty(p.t.dir) || !std::filesystem::exists(p.t.dir / "ZV.$$$"));
+    for (const auto& e : std::filesystem::directory_iterator(p.t.dir))
+      EXPECT_EQ(e.path().filename().string().find("ZV.$$$"), std::string::npos) << e.path();
+    ASSERT_FALSE(p.t.host.diagnostics().empty());
+    EXPECT_NE(p.t.host.diagnostics().back().find("cannot write ZV.$$$: "), std::string::npos) << p.t.host.diagnostics().back();
+  }
+}
+
+// b and w in a directory that cannot be written: run-time error 5, and standard error names
+// the file and the reason.
+TEST(Stops, AReadOnlyDirectoryNamesTheFileOnStandardError) {
+  struct Case {
+    const char* key;
+    void (*write)(Zv&);
+    const char* says;
+  } cases[] = {
+      {"b", SavePreferences, "zedo#1.exe: cannot write ZV_SET.INI in the directory "},
+      {"w", DiskActivityPulse, "zedo#1.exe: cannot write ZV.$$$ in the directory "},
+  };
+  for (const Case& c : cases) {
+    MainPhase p;
+    ::chmod(p.t.dir.c_str(), 0555);
+    const int code = RunGuarded(p.zv, [&] {
+      c.write(p.zv);
+      return 0;
+    });
+    ::chmod(p.t.dir.c_str(), 0755);
+    EXPECT_EQ(code, 5) << c.key;
+    ASSERT_EQ(p.t.host.diagnostics().size(), 1u) << c.key;
+    EXPECT_EQ(p.t.host.diagnostics()[0],
+              c.says + p.t.dir.string() + ": it is read-only (it has no write permission bit)");
+  }
 }
 
 TEST(WaitForKey, PollsAHundredTimesNLessOne) {

@@ -47,6 +47,12 @@ std::string CodeLocation(const CodeSite& where);
 // The host asked to close the window.
 struct HostQuit {};
 
+// SIGTERM, SIGINT or SIGHUP while the run could not end as a closed window does (the resource
+// phase): exit code 128 + the signal's number.
+struct Signalled {
+  int number = 0;
+};
+
 // A test script's keys have all been read and the program waits for another: the run ends.
 struct NoMoreInput {};
 

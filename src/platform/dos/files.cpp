@@ -1,11 +1,15 @@
 #include "platform/dos/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <csignal>
 #include <utility>
 
 #include "platform/dos/cp437.h"
@@ -43,6 +47,35 @@ void Say(std::string* why, const std::filesystem::path& path, const std::string&
   if (why) *why = path.filename().string() + " is " + what + ", not a regular file; it was left alone";
 }
 
+std::string Reason(int systemError) { return std::strerror(systemError); }
+
+// The account of a refusal or a failure, unless a more specific one was already given.
+void Explain(std::string* why, const std::string& text) {
+  if (why && why->empty()) *why = text;
+}
+
+std::string DirectoryName(const std::filesystem::path& dir) {
+  return dir.empty() || dir == "." ? "the current directory" : "the directory " + dir.string();
+}
+
+// The process's umask, read once (setting it back at once): every file is made with 0666 and
+// comes out with what the umask leaves.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+// A file this program makes is the reader's to change again, whatever the umask: a copy that
+// came out read-only would be refused by every later start.
+void KeepOwnerWritable(int fd) {
+  const mode_t made = 0666 & ~ProcessUmask();
+  if ((made & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) ::fchmod(fd, made | S_IRUSR | S_IWUSR);
+}
+
 // A descriptor closed unless handed on.
 struct Fd {
   int fd = -1;
@@ -68,35 +101,69 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
     case DosFile::Mode::kCreate: flags |= O_RDWR; break;
     case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
   }
+  const std::string opening = "cannot open " + path.filename().string() + (writes ? " for writing: " : ": ");
   Fd fd(::open(path.c_str(), flags));
   if (fd.fd < 0) {
     const int error = errno;
     if (error == ELOOP && writes) Say(why, path, "a symbolic link");
     if (error == EISDIR) Say(why, path, "a directory");
     if (error == ENXIO || error == ENODEV) Say(why, path, "a FIFO or a device");
+    Explain(why, opening + Reason(error));
     return error == ENXIO || error == ENODEV ? kAccessDenied : static_cast<int>(DosErrorFromErrno(error));
   }
   struct stat st {};
-  if (::fstat(fd.fd, &st) != 0) return static_cast<int>(DosErrorFromErrno(errno));
+  if (::fstat(fd.fd, &st) != 0) {
+    Explain(why, opening + Reason(errno));
+    return static_cast<int>(DosErrorFromErrno(errno));
+  }
   if (!S_ISREG(st.st_mode)) {
     Say(why, path, KindOf(st.st_mode));
     return kAccessDenied;
   }
   // The permission bits are checked here, not left to open(): root may write anything.
-  if (writes && (st.st_mode & kWriteBits) == 0) return kAccessDenied;
-  if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) return static_cast<int>(DosErrorFromErrno(errno));
+  if (writes && (st.st_mode & kWriteBits) == 0) {
+    Explain(why, opening + "it is read-only (it has no write permission bit)");
+    return kAccessDenied;
+  }
+  if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) {
+    Explain(why, "cannot empty " + path.filename().string() + ": " + Reason(errno));
+    return static_cast<int>(DosErrorFromErrno(errno));
+  }
   fdOut = fd.release();
   return 0;
 }
 
 // Makes a new file that must not exist yet, in a directory that has its write bit.
-int CreateNew(const std::filesystem::path& path, int& fdOut) {
+int CreateNew(const std::filesystem::path& path, int& fdOut, std::string* why) {
   const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  if (!HasWriteBit(parent)) return kAccessDenied;
+  const std::string creating = "cannot create " + path.filename().string() + " in " + DirectoryName(parent) + ": ";
+  if (!HasWriteBit(parent)) {
+    Explain(why, creating + "it is read-only (it has no write permission bit)");
+    return kAccessDenied;
+  }
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
+  if (fd < 0) {
+    Explain(why, creating + Reason(errno));
+    return static_cast<int>(DosErrorFromErrno(errno));
+  }
+  KeepOwnerWritable(fd);
   fdOut = fd;
   return 0;
+}
+
+// The process's number in a temporary name, and back.
+constexpr std::string_view kTempSuffix = ".tmp~";
+
+std::optional<long> TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix)) return std::nullopt;
+  name.remove_suffix(kTempSuffix.size());
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return std::nullopt;
+  long pid = 0;
+  const auto digits = name.substr(dot + 1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+  return pid;
 }
 
 bool ValidName(std::string_view dosName) {
@@ -122,15 +189,30 @@ DosError DosErrorFromErrno(int error) {
   }
 }
 
-DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_), name_(std::move(other.name_)) { other.fd_ = -1; }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    name_ = std::move(other.name_);
     other.fd_ = -1;
   }
   return *this;
+}
+
+void DosFile::Fail(DosError error, std::string_view doing, int systemError, CodeSite where) const {
+  std::string detail = "cannot " + std::string(doing) + " " + (name_.empty() ? std::string("a file") : name_) + ": ";
+  if (systemError != 0) {
+    detail += Reason(systemError);
+  } else if (error == DosError::kDiskReadError) {
+    detail += "it ends before the bytes the program reads";
+  } else if (error == DosError::kDiskWriteError) {
+    detail += "the disk is full";
+  } else {
+    detail += "the file is not open";
+  }
+  RaiseRunTimeError(error, std::move(detail), where);
 }
 
 DosFile::~DosFile() {
@@ -138,12 +220,12 @@ DosFile::~DosFile() {
 }
 
 std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "read", 0, where);
   std::size_t done = 0;
   while (done < buffer.size()) {
     const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+    if (n < 0) Fail(DosErrorFromErrno(errno), "read", errno, where);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -151,17 +233,17 @@ std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
 }
 
 void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
-  if (ReadSome(buffer, where) != buffer.size()) RaiseRunTimeError(DosError::kDiskReadError, where);
+  if (ReadSome(buffer, where) != buffer.size()) Fail(DosError::kDiskReadError, "read", 0, where);
 }
 
 std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, CodeSite where) {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "write", 0, where);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // the disk is full
-    if (n < 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+    if (n < 0) Fail(DosErrorFromErrno(errno), "write", errno, where);
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -169,26 +251,28 @@ std::size_t DosFile::WriteSome(std::span<const std::uint8_t> bytes, CodeSite whe
 }
 
 void DosFile::Write(std::span<const std::uint8_t> bytes, CodeSite where) {
-  if (WriteSome(bytes, where) != bytes.size()) RaiseRunTimeError(DosError::kDiskWriteError, where);
+  errno = 0;
+  if (WriteSome(bytes, where) != bytes.size()) Fail(DosError::kDiskWriteError, "write", errno, where);
 }
 
 void DosFile::Seek(std::int64_t position, CodeSite where) {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
-  if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0) RaiseRunTimeError(DosError::kDiskReadError, where);
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "seek in", 0, where);
+  if (position < 0) Fail(DosError::kDiskReadError, "seek in", EINVAL, where);
+  if (::lseek(fd_, position, SEEK_SET) < 0) Fail(DosError::kDiskReadError, "seek in", errno, where);
 }
 
 std::int64_t DosFile::Size(CodeSite where) const {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "measure", 0, where);
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+  if (::fstat(fd_, &st) != 0) Fail(DosErrorFromErrno(errno), "measure", errno, where);
   return st.st_size;
 }
 
 void DosFile::Close(CodeSite where) {
-  if (fd_ < 0) RaiseRunTimeError(DosError::kFileNotOpen, where);
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "close", 0, where);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+  if (::close(fd) != 0) Fail(DosErrorFromErrno(errno), "close", errno, where);
 }
 
 std::optional<std::uint8_t> BufferedReader::Next(CodeSite where) {
@@ -221,6 +305,7 @@ DirectoryNames Files::ReadNames() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec))
     names.names_.push_back(entry.path().filename().string());
+  names.writeBit_ = HasWriteBit(directory_);
   return names;
 }
 
@@ -273,18 +358,24 @@ int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file, 
     if (const auto other = ReadNames().Find(name); other && *other != name)
       error = OpenExisting(directory_ / *other, mode, fd, why);
   }
-  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) error = CreateNew(directory_ / name, fd);
+  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
+    if (why) why->clear();
+    error = CreateNew(directory_ / name, fd, why);
+  }
   if (error != 0) return error;
-  file = DosFile(fd);
+  file = DosFile(fd, name);
   return 0;
 }
 
-int Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file) {
+int Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file, std::string* why) {
   int fd = -1;
-  int error = OpenExisting(path, mode, fd, nullptr);
-  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) error = CreateNew(path, fd);
+  int error = OpenExisting(path, mode, fd, why);
+  if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
+    if (why) why->clear();
+    error = CreateNew(path, fd, why);
+  }
   if (error != 0) return error;
-  file = DosFile(fd);
+  file = DosFile(fd, path.string());
   return 0;
 }
 
@@ -298,8 +389,36 @@ DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where
 
 void Files::Erase(std::string_view dosName, CodeSite where) const {
   const auto path = Resolve(dosName);
-  if (!path) RaiseRunTimeError(DosError::kPathNotFound, where);
-  if (::unlink(path->c_str()) != 0) RaiseRunTimeError(DosErrorFromErrno(errno), where);
+  if (!path) RaiseRunTimeError(DosError::kPathNotFound, "cannot delete " + Cp437ToUtf8(dosName) + ": not a name of this directory", where);
+  if (::unlink(path->c_str()) != 0)
+    RaiseRunTimeError(DosErrorFromErrno(errno), "cannot delete " + path->filename().string() + ": " + Reason(errno), where);
+}
+
+void Files::RemoveStaleTemporaries() const {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
+    const std::string name = entry.path().filename().string();
+    const auto owner = TemporaryOwner(name);
+    // A number that is a process no longer there: its run was killed before it could clean up.
+    if (!owner || *owner == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.path().c_str());
+  }
+}
+
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+  // Asked of the system once per process; a child of fork asks again.
+  static std::string number;
+#ifdef __EMSCRIPTEN__
+  constexpr bool forgetOnFork = true;  // no fork in a browser
+#else
+  static const bool forgetOnFork = [] { return ::pthread_atfork(nullptr, nullptr, [] { number.clear(); }) == 0; }();
+#endif
+  if (number.empty() || !forgetOnFork) number = std::to_string(::getpid());
+  auto temp = target;
+  temp += "." + number + std::string(kTempSuffix);
+  return temp;
 }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosName) const {
@@ -324,26 +443,45 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   if (!target) return static_cast<int>(DosError::kPathNotFound);
   // What stands under the name now, looked at and not followed: a symbolic link is replaced
   // itself, anything else that is no regular file stays and the write is refused.
+  const std::string shown = target->filename().string();
+  // A name the directory did not hold when its names were read is not looked at again: should
+  // another run put a file there meanwhile, the rename replaces it whole.
+  const bool listed = !names || names->Find(target->filename().string());
   struct stat st {};
-  if (::lstat(target->c_str(), &st) == 0) {
+  const int looked = !listed ? ENOENT : ::lstat(target->c_str(), &st) == 0 ? 0 : errno;
+  if (looked == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       Say(why, *target, KindOf(st.st_mode));
       return kAccessDenied;
     }
-    if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) return kAccessDenied;
-  } else if (errno != ENOENT) {
-    return static_cast<int>(DosErrorFromErrno(errno));
+    if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) {
+      Explain(why, "cannot replace " + shown + ": it is read-only (it has no write permission bit)");
+      return kAccessDenied;
+    }
+  } else if (looked != ENOENT) {
+    Explain(why, "cannot look at " + shown + ": " + Reason(looked));
+    return static_cast<int>(DosErrorFromErrno(looked));
   }
-  if (!HasWriteBit(directory_)) return kAccessDenied;
-  // The temporary name is made new, never opened through whatever a killed run left there.
-  auto temp = *target;
-  temp += ".tmp~";
+  // A run of replacements with the names read once looks at the directory's bit once too.
+  if (!(names ? names->writeBit_ : HasWriteBit(directory_))) {
+    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) +
+                     ": it is read-only (it has no write permission bit)");
+    return kAccessDenied;
+  }
+  // The temporary name is this process's own and made new, never opened through whatever a
+  // killed run left there; another run writing the same file beside it has a name of its own.
+  auto temp = TemporaryName(*target);
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(temp.c_str(), kFlags, 0666);
+  // Only a run of this same number, long gone, can have left this name.
   if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0666);
-  if (fd < 0) return static_cast<int>(DosErrorFromErrno(errno));
+  if (fd < 0) {
+    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) + ": " + Reason(errno));
+    return static_cast<int>(DosErrorFromErrno(errno));
+  }
+  KeepOwnerWritable(fd);
   replacement = NewFile();
-  replacement.file_ = DosFile(fd);
+  replacement.file_ = DosFile(fd, shown);
   replacement.temp_ = std::move(temp);
   replacement.target_ = *target;
   return 0;
@@ -357,15 +495,16 @@ NewFile Files::Replace(std::string_view dosName, CodeSite where, const Directory
   return replacement;
 }
 
-int Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes) const {
+int Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes, std::string* why) const {
   NewFile replacement;
-  if (const int error = TryReplace(dosName, replacement); error != 0) return error;
+  if (const int error = TryReplace(dosName, replacement, why); error != 0) return error;
   try {
-    if (replacement.file().WriteSome(bytes) != bytes.size()) return static_cast<int>(DosError::kDiskWriteError);
+    replacement.file().Write(bytes);
   } catch (const RunTimeError& e) {
+    if (why) *why = e.detail;
     return e.code;
   }
-  return replacement.TryCommit(true);
+  return replacement.TryCommit(true, why);
 }
 
 void Files::ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
@@ -394,13 +533,25 @@ void NewFile::Discard() {
   temp_.clear();
 }
 
-int NewFile::TryCommit(bool sync) {
+int NewFile::TryFinish(bool sync, std::string* why) {
   if (!file_.open()) return static_cast<int>(DosError::kFileNotOpen);
+  const std::string shown = target_.filename().string();
   int error = sync && ::fsync(file_.fd_) != 0 ? errno : 0;
   const int fd = std::exchange(file_.fd_, -1);
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
+    Explain(why, "cannot write " + shown + ": " + Reason(error));
+    Discard();
+    return static_cast<int>(DosErrorFromErrno(error));
+  }
+  return 0;
+}
+
+int NewFile::TryRename(std::string* why) {
+  if (temp_.empty()) return static_cast<int>(DosError::kFileNotOpen);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    Explain(why, "cannot put " + target_.filename().string() + " in place: " + Reason(error));
     Discard();
     return static_cast<int>(DosErrorFromErrno(error));
   }
@@ -408,14 +559,26 @@ int NewFile::TryCommit(bool sync) {
   return 0;
 }
 
+int NewFile::TryCommit(bool sync, std::string* why) {
+  if (const int error = TryFinish(sync, why); error != 0) return error;
+  return TryRename(why);
+}
+
 void NewFile::Commit(bool sync, CodeSite where) {
-  if (const int error = TryCommit(sync); error != 0) RaiseRunTimeError(static_cast<DosError>(error), where);
+  std::string why;
+  if (const int error = TryCommit(sync, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why, where);
 }
 
 std::filesystem::path RunningProgramPath() {
+  // Opened by this link, the file needs no name: a directory name of any length will do.
+  constexpr const char* kLink = "/proc/self/exe";
+  return ::access(kLink, F_OK) == 0 ? std::filesystem::path(kLink) : std::filesystem::path();
+}
+
+std::string RunningProgramName() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : path;
+  return ec ? std::string("the program file (/proc/self/exe)") : path.string();
 }
 
 }  // namespace zv

@@ -41,6 +41,8 @@ class DosFile {
   ~DosFile();
 
   bool open() const { return fd_ >= 0; }
+  // The file's name as the messages give it.
+  const std::string& name() const { return name_; }
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
   std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
@@ -57,8 +59,12 @@ class DosFile {
  private:
   friend class Files;
   friend class NewFile;
-  explicit DosFile(int fd) : fd_(fd) {}
+  DosFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  // Ends the run with the run-time error report, its English line naming this file, what was
+  // being done to it and the system's reason.
+  [[noreturn]] void Fail(DosError error, std::string_view doing, int systemError, CodeSite where) const;
   int fd_ = -1;
+  std::string name_;
 };
 
 // A file read front to back a buffer at a time, for the readers that take one byte after
@@ -87,6 +93,7 @@ class DirectoryNames {
  private:
   friend class Files;
   std::vector<std::string> names_;
+  bool writeBit_ = false;  // the directory's write permission bit when the names were read
 };
 
 // A file being replaced: written under a temporary name beside it and put in place whole by
@@ -103,8 +110,14 @@ class NewFile {
   // Closes the file and renames it into place; `sync` first makes its bytes durable. A
   // failure is the run-time error report, with the temporary file removed.
   void Commit(bool sync, CodeSite where = {});
-  // The same, returning the DOS error instead (0 when in place).
-  int TryCommit(bool sync);
+  // The same, returning the DOS error instead (0 when in place); `why` says what failed.
+  int TryCommit(bool sync, std::string* why = nullptr);
+  // Closes the file, leaving it under its temporary name for a later Commit (an entry's bytes
+  // are all written and checked before any of them is put in place). `why` as for TryCommit.
+  int TryFinish(bool sync, std::string* why = nullptr);
+  // Puts the finished file in place; 0 when done.
+  int TryRename(std::string* why = nullptr);
+  const std::filesystem::path& temporaryPath() const { return temp_; }
 
  private:
   friend class Files;
@@ -137,7 +150,8 @@ class Files {
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
                CodeSite where = {}) const;
   // The one file the program opens by a host path: its own program file.
-  static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file);
+  static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file,
+                         std::string* why = nullptr);
 
   // Starts replacing the file (see NewFile). A read-only file, a name that is a directory,
   // FIFO or device, and a directory where no file can be made are access denied (5); a
@@ -151,6 +165,10 @@ class Files {
   // Deletes the file; a failure is the run-time error report.
   void Erase(std::string_view dosName, CodeSite where = {}) const;
 
+  // The temporary files of this program's own naming (NAME.PID.tmp~) that a run which no longer
+  // exists left behind, removed; another run's files, still being written, stay.
+  void RemoveStaleTemporaries() const;
+
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
   // Replaces the file through a temporary file and a rename, so that a failed write never
@@ -158,7 +176,8 @@ class Files {
   void ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
                     CodeSite where = {}) const;
   // The same, returning the DOS error instead (0 when in place).
-  int TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes) const;
+  int TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
+                      std::string* why = nullptr) const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // Where the file stands on the host, as a whole path to show the user (the name it has
@@ -172,8 +191,15 @@ class Files {
 // The DOS error number for a host errno value.
 DosError DosErrorFromErrno(int error);
 
-// The running program's own file, from the operating system's record of it; empty when there
-// is none.
+// The name under which this process writes a file before it is put in place as `target`:
+// unique to the process, so that two runs in one directory never write into each other's.
+std::filesystem::path TemporaryName(const std::filesystem::path& target);
+
+// The running program's own file as it is opened: the system's link to it, which opens
+// whatever the length of its directory's name. Empty when the system has no such link.
 std::filesystem::path RunningProgramPath();
+// The program file's name for messages: the path the system records, or the link itself when
+// that path cannot be read (a directory name longer than the system hands out).
+std::string RunningProgramName();
 
 }  // namespace zv

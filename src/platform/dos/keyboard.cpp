@@ -51,6 +51,7 @@ void Keyboard::CheckQuit() {
   // The keys typed ahead would only delay the way out.
   queue_.clear();
   PushExtended(scan::kShiftTab);
+  quitKeysLeft_ = 2;
 }
 
 std::uint8_t Keyboard::getch() {
@@ -64,6 +65,7 @@ std::uint8_t Keyboard::getch() {
   }
   const std::uint8_t b = queue_.front();
   queue_.pop_front();
+  if (quitKeysLeft_ > 0) --quitKeysLeft_;
   return b;
 }
 

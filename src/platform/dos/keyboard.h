@@ -62,6 +62,9 @@ class Keyboard {
   // the console), then the close. The machine calls it in every wait, so that a break ends a
   // start-up phase that only waits (the logo, the pictures fading) as one that reads keys.
   void CheckRequests();
+  // The quick exit's Shift+Tab waits in the buffer, not yet taken: a wait that reads no keys
+  // ends early (see Machine::delay), so the program gets to it within the grace.
+  bool quitPending() const { return quitKeysLeft_ > 0; }
   static constexpr Micros kQuitGrace = 1'000'000;
   // Ctrl+Break was pressed.
   void RequestBreak();
@@ -72,7 +75,10 @@ class Keyboard {
   bool empty() const { return queue_.empty(); }
   // A byte, a close or a break waits to be looked at.
   bool pending() const { return !queue_.empty() || quitRequested_ || quitOffered_ || breakRequested_; }
-  void Clear() { queue_.clear(); }
+  void Clear() {
+    queue_.clear();
+    quitKeysLeft_ = 0;
+  }
 
   static constexpr std::int64_t kPollMicros = 20;
   // The longest getch sleeps before it looks again whether input can still come.
@@ -89,6 +95,7 @@ class Keyboard {
   bool quitRequested_ = false;
   bool quitOffered_ = false;  // the quick exit's Shift+Tab was put in the buffer
   Micros quitOfferedAt_ = 0;
+  int quitKeysLeft_ = 0;  // bytes of the offered Shift+Tab still in the buffer
   bool breakChecking_ = true;
   bool breakRequested_ = false;
 };

@@ -25,7 +25,22 @@ void Machine::PresentNow() {
   host.Present(screen, ports.state());
 }
 
+void Machine::CheckStopSignal() {
+  if (!stopSignal_ || stopSignal_->count == stopsSeen_) return;
+  stopsSeen_ = stopSignal_->count;
+  if (stopAtOnce_) throw Signalled{stopSignal_->number};
+  keys.RequestQuit();
+}
+
+void Machine::PumpNow() {
+  CheckStopSignal();
+  lastPump_ = clock.Now();
+  host.Pump(keys, lastPump_);
+  keys.CheckRequests();
+}
+
 void Machine::Tick() {
+  CheckStopSignal();
   const Micros now = clock.Now();
   if (now - lastPresent_ >= kFrame) PresentNow();
   if (now - lastPump_ >= 1000) {
@@ -44,11 +59,25 @@ void Machine::Wait(Micros t, bool untilInput) {
     // keeps being shown; with nothing to show, sleep until the wait ends or input comes.
     host.Pump(keys, NothingToShow() ? t : std::min(t, lastPresent_ + kFrame));
     lastPump_ = clock.Now();
+    CheckStopSignal();
     keys.CheckRequests();
   }
 }
 
-void Machine::delay(unsigned milliseconds) { WaitUntil(clock.Now() + Micros{milliseconds} * 1000); }
+void Machine::delay(unsigned milliseconds) {
+  // A wait that reads no keys: once the window is closed and the quick exit waits in the
+  // buffer, the rest of it is skipped, so the program comes back to its keys in time to take
+  // the quick exit within the second it is given.
+  const Micros end = clock.Now() + Micros{milliseconds} * 1000;
+  // The grace still counts: a program that went on waiting without ever reading its keys
+  // ends when it runs out.
+  if (keys.quitPending()) keys.CheckRequests();
+  while (!keys.quitPending()) {
+    const Micros now = clock.Now();
+    if (now >= end) return;
+    WaitUntil(std::min(end, now + kFrame));
+  }
+}
 
 void Machine::randomize() {
   const TimeOfDay t = clock.WallTime();

@@ -2,6 +2,7 @@
 // The PC the program runs on: its screen, graphics library, console, keyboard, ports, files
 // and clock, over one front end. Everything the magazine does to the machine goes through here.
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 
@@ -17,6 +18,13 @@
 #include "platform/video/screen.h"
 
 namespace zv {
+
+// What a signal handler records of SIGTERM, SIGINT or SIGHUP: the signal's number and how many
+// came. The handler only writes these; the machine looks at them in its waits.
+struct StopSignal {
+  volatile std::sig_atomic_t number = 0;
+  volatile std::sig_atomic_t count = 0;
+};
 
 // The machine keeps the pace of its services: it shows the screen through the host when a
 // frame is due and hands the host's input to the keyboard while the program waits.
@@ -56,12 +64,21 @@ class Machine final : public Pace {
   void WaitUntil(Micros t) override { Wait(t, false); }
   void WaitForInput(Micros t) override { Wait(t, true); }
   void Tick() override;
+  // Hands the host's input to the keyboard now, however little time has passed: a long run of
+  // work that never waits (the copying) still looks at Ctrl+Break, the close and the signals.
+  void PumpNow();
   void PresentNow() override;
   bool MoreInputPossible() const override { return host.MoreInputPossible(); }
   void Beep() override { host.Beep(); }
   // A line for the user outside the emulated PC: the host's diagnostics.
   void Diagnose(std::string_view utf8) { host.Diagnose(utf8); }
   std::int64_t presents() const { return presents_; }
+
+  // Signals that ask the run to end. While "at once" is on (the resource phase) a signal ends
+  // the run where it is found (Signalled); otherwise each one arrives as a window close.
+  void WatchStopSignal(const StopSignal* signal) { stopSignal_ = signal; }
+  void SetStopAtOnce(bool on) { stopAtOnce_ = on; }
+  void CheckStopSignal();
 
  private:
   void Wait(Micros t, bool untilInput);
@@ -79,6 +96,9 @@ class Machine final : public Pace {
   Micros lastPump_ = 0;
   std::int64_t presents_ = 0;
   int shownLights_ = 0;  // the drive lights as last shown
+  const StopSignal* stopSignal_ = nullptr;
+  std::sig_atomic_t stopsSeen_ = 0;
+  bool stopAtOnce_ = false;
 };
 
 }  // namespace zv

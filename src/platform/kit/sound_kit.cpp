@@ -50,6 +50,24 @@ bool IsModTag(std::span<const std::uint8_t> header) {
   return false;
 }
 
+// The library's own loaders of each player's format; a MOD is Protracker's, or Startrekker's
+// for FLT4 and FLT8.
+constexpr std::array<std::string_view, 1> kS3mLoaders = {"Scream Tracker 3"};
+constexpr std::array<std::string_view, 2> kModLoaders = {"Amiga Protracker/Compatible", "Startrekker"};
+constexpr std::array<std::string_view, 1> kMtmLoaders = {"Multitracker"};
+
+std::span<const std::string_view> LoaderNames(ModulePlayer::Kind kind) {
+  switch (kind) {
+    case ModulePlayer::Kind::kS3m:
+      return kS3mLoaders;
+    case ModulePlayer::Kind::kMod:
+      return kModLoaders;
+    case ModulePlayer::Kind::kMtm:
+      return kMtmLoaders;
+  }
+  return {};
+}
+
 std::string_view FormatName(ModulePlayer::Kind kind) {
   switch (kind) {
     case ModulePlayer::Kind::kS3m:
@@ -78,6 +96,30 @@ bool ModulePlayer::RecognizesHeader(std::span<const std::uint8_t> header) const 
   return false;
 }
 
+int ModulePlayer::HeaderChannels(std::span<const std::uint8_t> header) const {
+  const auto at = [&](std::size_t i) { return i < header.size() ? header[i] : std::uint8_t{0}; };
+  switch (kind_) {
+    case Kind::kS3m: {
+      // 32 channel settings from 64; 255 is a channel not used. The count runs to the last
+      // one used, as the player lays them out.
+      int channels = 0;
+      for (int i = 0; i < 32; ++i)
+        if (at(64 + static_cast<std::size_t>(i)) != 0xFF) channels = i + 1;
+      return channels;
+    }
+    case Kind::kMod: {
+      if (TagIs(header, 1080, "FLT8")) return 8;
+      const auto digit = [&](std::size_t i) { return at(i) >= '0' && at(i) <= '9' ? at(i) - '0' : -1; };
+      if (TagIs(header, 1081, "CHN") && digit(1080) > 0) return digit(1080);
+      if (TagIs(header, 1082, "CH") && digit(1080) >= 0 && digit(1081) >= 0) return digit(1080) * 10 + digit(1081);
+      return 4;  // M.K., M!K!, FLT4
+    }
+    case Kind::kMtm:
+      return at(33);  // after the tag, version, title and five counts
+  }
+  return 0;
+}
+
 int ModulePlayer::LoadSong(std::string_view name, SoundModule*& module) {
   module = nullptr;
   kit_.problem_.clear();
@@ -97,7 +139,7 @@ int ModulePlayer::LoadSong(std::string_view name, SoundModule*& module) {
     return kit_.Refuse(sound_code::kBadModule,
                        std::string(CName(name)) + " is no " + std::string(FormatName(kind_)) + " module");
   auto loaded = std::unique_ptr<SoundModule>(new SoundModule(*this));
-  if (const int code = loaded->module_.Load(bytes); code != 0) return code;
+  if (const int code = loaded->module_.Load(bytes, LoaderNames(kind_)); code != 0) return code;
   std::lock_guard lock(kit_.mutex_);
   module = loaded.get();
   kit_.modules_.push_back(std::move(loaded));

@@ -80,6 +80,9 @@ class ModulePlayer {
   // Whether the first bytes of a file are this player's: "SCRM" at 44, a MOD tag at 1080
   // ("M.K.", "M!K!", "FLT4", "FLT8", "1CHN"-"9CHN", "10CH"-"32CH"), "MTM" at 0.
   bool RecognizesHeader(std::span<const std::uint8_t> header) const;
+  // The channels a module of this player's format says it has, read from its header (which
+  // RecognizesHeader took): the MOD tag, the MTM's channel count, the S3M's channels in use.
+  int HeaderChannels(std::span<const std::uint8_t> header) const;
   // Reads and loads the whole file; `module` tells its channel count.
   int LoadSong(std::string_view name, SoundModule*& module);
   // Plays the module on the last n open channels, the whole song looping, at master level

@@ -20,9 +20,16 @@ LoadedModule::~LoadedModule() {
   xmp_free_context(Context(context_));
 }
 
-int LoadedModule::Load(std::span<const std::uint8_t> bytes) {
+int LoadedModule::Load(std::span<const std::uint8_t> bytes, std::span<const std::string_view> loaders) {
   if (!context_) return sound_code::kOutOfMemory;
   if (bytes.empty()) return sound_code::kBadModule;
+  // Testing reads the bytes and writes nothing; loading with a loader other than the
+  // player's own could.
+  xmp_test_info test{};
+  if (xmp_test_module_from_memory(bytes.data(), static_cast<long>(bytes.size()), &test) != 0)
+    return sound_code::kBadModule;
+  if (std::find(loaders.begin(), loaders.end(), std::string_view(test.type)) == loaders.end())
+    return sound_code::kBadPatterns;
   const int result = xmp_load_module_from_memory(Context(context_), bytes.data(), static_cast<long>(bytes.size()));
   switch (-result) {
     case 0:

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace zv {
 
@@ -14,8 +15,11 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 
   // The kit's code: 0, 15 for a file that is no module, 17 for a module that breaks while
-  // it is read, 2 when memory runs out.
-  int Load(std::span<const std::uint8_t> bytes);
+  // it is read, 2 when memory runs out. `loaders` are the library's names of the formats the
+  // asking player takes; bytes the library reads as anything else (a damaged MOD looks like
+  // one of the packed formats it converts through a temporary file) are refused unread, so
+  // the library never writes a file of its own.
+  int Load(std::span<const std::uint8_t> bytes, std::span<const std::string_view> loaders);
   int channels() const { return channels_; }
 
   // Starts from the first order, looping for ever. False when the rate cannot be mixed.

@@ -232,6 +232,11 @@ struct SdlHost::Impl {
     if (WritePng(partial, shot, error) && (std::filesystem::rename(partial, path, ec), !ec)) {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
     } else {
+      // The picture was written but could not be given its name: the system says why.
+      if (error.empty()) {
+        error = "cannot rename " + partial.string() + " to " + path.filename().string() + ": " + ec.message();
+        std::filesystem::remove(partial, ec);
+      }
       std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
     }
   }

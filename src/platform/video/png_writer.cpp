@@ -32,9 +32,11 @@ FILE* OpenForWriting(const std::filesystem::path& path, std::string& error) {
     ::close(fd);
     return nullptr;
   }
+  // The reader's own file whatever the umask: owner may read and write it.
+  if ((st.st_mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) ::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
   FILE* file = ::fdopen(fd, "wb");
   if (!file) {
-    error = "cannot create " + path.string();
+    error = "cannot create " + path.string() + ": " + std::strerror(errno);
     ::close(fd);
   }
   return file;
@@ -53,9 +55,11 @@ bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::st
     return false;
   }
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
+    const int reason = errno;
     png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path.string();
+    error = "cannot write " + path.string() + ": " + (reason != 0 ? std::strerror(reason) : "the picture could not be encoded");
     return false;
   }
   png_init_io(png, file.get());
@@ -74,7 +78,7 @@ bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::st
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) {
-    error = "cannot write " + path.string();
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
     return false;
   }
   return true;
