@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' reporter: the usual table, and after it the ratios a benchmark program
-// prints from the figures of its one run. Each benchmark's figure is taken from its run, or
+// prints from the figures of its one run. A benchmark that stops with an error makes the
+// program's exit status 1, so that a broken benchmark is seen. Each benchmark's figure is taken from its run, or
 // from its median when it is repeated (--benchmark_repetitions), which on a busy machine is
 // the one to trust.
 
@@ -26,7 +27,10 @@ class FigureReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        failed_ = true;
+        continue;
+      }
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       if (const auto value = figure_(run)) figures_[run.run_name.function_name] = *value;
     }
@@ -35,11 +39,13 @@ class FigureReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     summary_(figures_);
   }
+  bool failed() const { return failed_; }
 
  private:
   Figure figure_;
   std::function<void(const Figures&)> summary_;
   Figures figures_;
+  bool failed_ = false;
 };
 
 // A counter of the run, when it has it.
@@ -54,7 +60,7 @@ inline int RunBenchmarks(int argc, char** argv, FigureReporter& reporter) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }
 
 }  // namespace zv::bench

@@ -341,5 +341,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(scratch, ec);
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }

@@ -1,15 +1,17 @@
-// The sound kit's cost: CPU time to mix one second of a 16-channel S3M and two effect samples
-// at 44100 Hz, 16-bit stereo (the "core%" counter is the share of one core that playing takes)
-// against libxmp rendering the same module alone, and the host output's buffer, the latency of
-// a sound the program starts.
+// The sound kit's cost: CPU time to mix one second of a module and two effect samples at 44100
+// Hz, 16-bit stereo (the "core%" counter is the share of one core that playing takes) against
+// libxmp rendering the same module alone, for a 16-channel S3M and for each of issue #1's six
+// tunes with its two effects; and the host output's buffer, the latency of a sound the program
+// starts.
 //
-// The module and the samples are written by the project's own module writer: zvtrack next to
-// this benchmark in the build tree (tools/zvtrack/zvtrack), or the one ZV_ZVTRACK names.
+// The 16-channel module and its samples are written by the project's own module writer: zvtrack
+// next to this benchmark in the build tree (tools/zvtrack/zvtrack), or the one ZV_ZVTRACK names.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <xmp.h>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -59,9 +61,8 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-void BM_MixSecondOf16ChannelS3mAndTwoEffects(benchmark::State& state) {
-  const fs::path& dir = Files();
-  if (dir.empty()) return state.SkipWithError(("cannot run " + Zvtrack().string()).c_str());
+// The kit playing `module` of `dir` with the two effects of `effects` looping beside it.
+void MixWithEffects(benchmark::State& state, const fs::path& dir, const std::string& module, const fs::path& effects) {
   zv::VirtualClock clock;
   zv::HeadlessHost host(clock);
   zv::CaptureOutput output;
@@ -70,17 +71,19 @@ void BM_MixSecondOf16ChannelS3mAndTwoEffects(benchmark::State& state) {
   kit.settings().device = zv::sound_device::kSoundBlaster;
   kit.settings().outputMode = zv::output_mode::k16BitStereo;
   kit.settings().mixingRate = 44100;
-  if (kit.StartSoundSystem() != 0 || kit.OpenSoundChannels(18) != 0) return state.SkipWithError("kit did not start");
+  if (kit.StartSoundSystem() != 0) return state.SkipWithError("kit did not start");
+  const bool s3m = module.ends_with(".s3m");
+  zv::ModulePlayer& player = kit.player(s3m ? zv::ModulePlayer::Kind::kS3m : zv::ModulePlayer::Kind::kMod);
+  zv::SoundModule* song = nullptr;
+  if (player.LoadSong(module, song) != 0 || kit.OpenSoundChannels(song->channels() + 2) != 0 ||
+      player.StartSong(song) != 0)
+    return state.SkipWithError((module + " does not play").c_str());
   zv::SoundDevice& device = *kit.ActiveSoundDevice();
   device.SetOutputGain(520);
-  zv::ModulePlayer& s3m = kit.player(zv::ModulePlayer::Kind::kS3m);
-  zv::SoundModule* song = nullptr;
-  if (s3m.LoadSong("s3m16ch.s3m", song) != 0 || song->channels() != 16 || s3m.StartSong(song) != 0)
-    return state.SkipWithError("the 16-channel S3M does not play");
   // Both effects loop over their whole length, so two channels mix all the time.
   int channel = 0;
   for (const char* name : {"3.voc", "reccs.wav"}) {
-    const auto data = ReadAll(dir / name);
+    const auto data = ReadAll(effects / name);
     std::uint16_t handle = 0;
     const auto length = static_cast<std::uint32_t>(data.size());
     if (device.AddSample(data, 1, length, 0, length, 64, true, true, handle) != 0 ||
@@ -101,16 +104,13 @@ void BM_MixSecondOf16ChannelS3mAndTwoEffects(benchmark::State& state) {
   state.counters["core%"] = benchmark::Counter(100.0 * cpuSeconds, benchmark::Counter::kAvgIterations);
   kit.CloseSoundSystem();
 }
-BENCHMARK(BM_MixSecondOf16ChannelS3mAndTwoEffects)->Unit(benchmark::kMillisecond);
 
 // The peer: libxmp playing the same module into a buffer, as fast as it can.
-void BM_LibxmpAloneSecondOf16ChannelS3m(benchmark::State& state) {
-  const fs::path& dir = Files();
-  if (dir.empty()) return state.SkipWithError(("cannot run " + Zvtrack().string()).c_str());
+void LibxmpAlone(benchmark::State& state, const fs::path& file) {
   xmp_context xmp = xmp_create_context();
-  if (xmp_load_module(xmp, (dir / "s3m16ch.s3m").c_str()) != 0 || xmp_start_player(xmp, 44100, 0) != 0) {
+  if (xmp_load_module(xmp, file.c_str()) != 0 || xmp_start_player(xmp, 44100, 0) != 0) {
     xmp_free_context(xmp);
-    return state.SkipWithError("libxmp does not play the 16-channel S3M");
+    return state.SkipWithError(("libxmp does not play " + file.string()).c_str());
   }
   constexpr unsigned kFrames = 512;
   std::vector<std::int16_t> buffer(kFrames * 2);
@@ -127,7 +127,25 @@ void BM_LibxmpAloneSecondOf16ChannelS3m(benchmark::State& state) {
   xmp_release_module(xmp);
   xmp_free_context(xmp);
 }
+
+void BM_MixSecondOf16ChannelS3mAndTwoEffects(benchmark::State& state) {
+  const fs::path& dir = Files();
+  if (dir.empty()) return state.SkipWithError(("cannot run " + Zvtrack().string()).c_str());
+  MixWithEffects(state, dir, "s3m16ch.s3m", dir);
+}
+BENCHMARK(BM_MixSecondOf16ChannelS3mAndTwoEffects)->Unit(benchmark::kMillisecond);
+
+void BM_LibxmpAloneSecondOf16ChannelS3m(benchmark::State& state) {
+  const fs::path& dir = Files();
+  if (dir.empty()) return state.SkipWithError(("cannot run " + Zvtrack().string()).c_str());
+  LibxmpAlone(state, dir / "s3m16ch.s3m");
+}
 BENCHMARK(BM_LibxmpAloneSecondOf16ChannelS3m)->Unit(benchmark::kMillisecond);
+
+// Issue #1's tunes, the menu's five and GOD mode's, with the issue's click and exit sound.
+constexpr std::array<const char*, 6> kIssueTunes = {"zv#1-1.mod", "zv#1-2.s3m", "zv#1-3.s3m",
+                                                    "zv#1-4.s3m", "zv#1-5.s3m", "perwarez.s3m"};
+const fs::path kIssue = ZV_ISSUE;
 
 // The host output at the mixing rates of the setup: the buffer it plays is the latency.
 void BM_HostOutputBuffer(benchmark::State& state) {
@@ -149,18 +167,28 @@ void BM_HostOutputBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_HostOutputBuffer)->Arg(8000)->Arg(22050)->Arg(44100)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// After the table, the kit's cost over libxmp's alone.
+// After the table, the kit's cost over libxmp's alone, module by module.
 void PrintRatio(const zv::bench::Figures& core) {
-  double kit = 0, libxmp = 0;
-  for (const auto& [name, share] : core) (name.find("Libxmp") != std::string::npos ? libxmp : kit) = share;
-  if (kit > 0 && libxmp > 0)
-    std::printf("mixing a second: the kit %.3f %% of a core, libxmp alone %.3f %%: ratio %.2f\n", kit, libxmp,
-                kit / libxmp);
+  const auto ratio = [&core](const std::string& what, const std::string& kit, const std::string& libxmp) {
+    const auto k = core.find(kit), l = core.find(libxmp);
+    if (k == core.end() || l == core.end() || l->second <= 0) return;
+    std::printf("mixing a second of %-13s the kit %.3f %% of a core, libxmp alone %.3f %%: ratio %.2f\n",
+                (what + ":").c_str(), k->second, l->second, k->second / l->second);
+  };
+  ratio("s3m16ch.s3m", "BM_MixSecondOf16ChannelS3mAndTwoEffects", "BM_LibxmpAloneSecondOf16ChannelS3m");
+  for (const char* tune : kIssueTunes) ratio(tune, std::string("kit/") + tune, std::string("libxmp/") + tune);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const char* tune : kIssueTunes) {
+    benchmark::RegisterBenchmark((std::string("kit/") + tune).c_str(), MixWithEffects, kIssue / "music", tune,
+                                 kIssue / "sfx")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("libxmp/") + tune).c_str(), LibxmpAlone, kIssue / "music" / tune)
+        ->Unit(benchmark::kMillisecond);
+  }
   zv::bench::FigureReporter reporter([](const auto& run) { return zv::bench::Counter(run, "core%"); }, PrintRatio);
   return zv::bench::RunBenchmarks(argc, argv, reporter);
 }

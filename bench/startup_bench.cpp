@@ -4,13 +4,15 @@
 // window, and the real clock in the window when there is a display. The ratio says what the
 // start-up costs beyond its deliberate waits; 1.00 is nothing.
 // Each is run on a later start (the resource files already there) and on a first start,
-// which copies them out first.
+// which copies them out first. With --tiny only the virtual clock's runs, which take no real
+// time: the check that the benchmark still works.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/startup.h"
 #include "core/resources.h"
@@ -43,8 +45,9 @@ Micros StartOnce(Clock& clock, Host& host, const fs::path& dir, const fs::path& 
 }  // namespace
 }  // namespace zv
 
-int main() {
+int main(int argc, char** argv) {
   using namespace zv;
+  const bool tiny = argc > 1 && std::string_view(argv[1]) == "--tiny";
   std::vector<pack::Diagnostic> diagnostics;
   const auto packed = pack::PackIssue({ZV_ISSUE, ZV_GENERATED}, diagnostics);
   if (!packed) {
@@ -90,6 +93,7 @@ int main() {
       waits = StartOnce(clock, host, dir, dir / "zedo#1.exe", entries);
       report(start + ", virtual clock", waits);
     }
+    if (tiny) continue;
     {
       fresh(extracted);
       RealClock clock;

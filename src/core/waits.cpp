@@ -2,11 +2,7 @@
 
 namespace zv {
 
-bool WaitForKey(Zv& zv, std::uint32_t n) {
-  for (std::uint64_t i = 1; i < std::uint64_t{n} * 100; ++i)
-    if (zv.m.keys.kbhit()) return true;
-  return false;
-}
+bool WaitForKey(Zv& zv, std::uint32_t n) { return n > 0 && zv.m.keys.PollFor(std::uint64_t{n} * 100 - 1); }
 
 void DiskActivityPulse(Zv& zv) {
   constexpr std::string_view kName = "ZV.$$$";

@@ -1,5 +1,6 @@
 #pragma once
-// A file read through a 2048-byte buffer, the way the picture decoder reads its GIF files.
+// A file read through a buffer, the way the picture decoder reads its GIF files: 32 KiB a read,
+// so that a full-size picture takes a few reads and not a hundred.
 // The stream never ends the run: a file that cannot be opened or read leaves the stream in an
 // error state that its owner looks at, and every read from then on gives zero bytes.
 
@@ -15,7 +16,7 @@ namespace zv {
 
 class BufferedStream {
  public:
-  static constexpr std::size_t kBufferSize = 2048;
+  static constexpr std::size_t kBufferSize = 32768;
 
   enum class Status {
     kOk,
@@ -45,7 +46,7 @@ class BufferedStream {
 
   DosFile file_;
   Status status_ = Status::kOpenError;
-  std::array<std::uint8_t, kBufferSize> buffer_{};
+  std::array<std::uint8_t, kBufferSize> buffer_;  // written before it is read
   std::size_t position_ = 0;  // next byte of the buffer to give
   std::size_t filled_ = 0;    // bytes of the buffer that hold file data
 };

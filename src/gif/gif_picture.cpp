@@ -31,6 +31,18 @@ void Store64(std::uint8_t* bytes, std::uint64_t v) {
   std::memcpy(bytes, &v, sizeof v);
 }
 
+// Copies a string that begins before `to`, 16 bytes a step: past the string's end the stores
+// land in room that the next string overwrites. The 16 bytes of a step may overlap the bytes
+// it writes, so each is loaded whole before it is stored; a string that runs into its own
+// copy (the string being defined) is at least as far behind as the bytes a step needs.
+void CopyString(std::uint8_t* to, const std::uint8_t* from, std::size_t length) {
+  for (std::size_t i = 0; i < length; i += 16) {
+    std::array<std::uint8_t, 16> piece;
+    std::memcpy(piece.data(), from + i, piece.size());
+    std::memcpy(to + i, piece.data(), piece.size());
+  }
+}
+
 }  // namespace
 
 std::string_view GifStatusText(GifStatus status) {
@@ -217,7 +229,7 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
 }
 
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
-// function: the row buffer's stores could otherwise alias all of them and force them back to
+// function: the output's stores could otherwise alias all of them and force them back to
 // memory at each string.
 void GifPicture::Decode() {
   const unsigned clear = clearCode_, end = endCode_;
@@ -225,7 +237,6 @@ void GifPicture::Decode() {
   unsigned codeSize = codeSize_;
   unsigned next = nextCode_, limit = codeLimit_;
   Entry* const entries = entries_.data();
-  std::uint8_t* const out = row_.data();
 
   // Codes are read least significant bit first, each with one 64-bit load at its first byte.
   std::size_t bit = 0, bitEnd = 0;  // the next bit of the buffer, and the end of its bits
@@ -241,50 +252,90 @@ void GifPicture::Decode() {
     return true;
   };
 
-  // The row being collected: `filled` bytes of it so far. Full rows are drawn at once; once
-  // no row can reach the screen any more, the codes are still followed to the end, for the
-  // status, but nothing more is put out. Rows of no pixels give nothing to collect.
-  std::size_t filled = 0;
+  // The output since the last clear code, `filled` bytes of it, of which the rows from
+  // `rowStart` on are not drawn yet. Full rows are drawn at once; once no row can reach the
+  // screen any more, the codes are still followed to the end, for the status, but nothing more
+  // is put out. Rows of no pixels give nothing to collect. Most pictures clear the dictionary
+  // before their output outgrows the picture itself.
   bool drawing = width > 0 && (imageHeight_ > 0 || y_ <= lastRow_);
+  std::uint8_t* out = nullptr;
+  if (drawing) {
+    constexpr std::size_t kFirstSize = std::size_t{1} << 20;
+    outputSize_ = std::min(width * (imageHeight_ + std::size_t{1}), kFirstSize) + kOutputSlack;
+    output_ = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize_);
+    out = output_.get();
+  }
+  std::size_t filled = 0, rowStart = 0;
+  std::size_t frozenEnd = 0;  // once the dictionary is full: where its entries' strings end
   const auto putRows = [&] {
-    std::size_t start = 0;
-    while (drawing && filled - start >= width) {
-      drawing = DrawRow(&out[start]);
-      start += width;
+    while (drawing && filled - rowStart >= width) {
+      drawing = DrawRow(&out[rowStart]);
+      rowStart += width;
     }
-    std::memmove(out, &out[start], filled - start);
-    filled -= start;
   };
-  // The entry that is `e` (of code `code`) with one more character.
-  const auto extend = [](const Entry& e, unsigned code, std::uint8_t character) -> Entry {
-    const unsigned used = e.length % 8;  // characters of its last piece; 0: the piece is full
-    const auto length = static_cast<std::uint16_t>(e.length + 1);
-    if (used != 0) return {e.tail | std::uint64_t{character} << (8 * used), e.prefix, length};
-    return {character, static_cast<std::uint16_t>(code), length};
-  };
-  // Writes an entry's string at the row's end and gives its first character: the last piece
-  // first, then the whole pieces before it. Each store writes 8 bytes; past the string's end
-  // they land in room that the next string overwrites.
-  const auto putString = [&](const Entry& e) -> std::uint8_t {
-    const std::size_t n = e.length;
-    std::uint8_t* piece = &out[filled + n - ((n - 1) % 8 + 1)];
-    std::uint64_t value = e.tail;
-    Store64(piece, value);
-    for (unsigned k = e.prefix; piece != &out[filled]; k = entries[k].prefix) {
-      piece -= 8;
-      value = entries[k].tail;
-      Store64(piece, value);
+  // Room behind the output for one more string.
+  const auto makeRoom = [&] {
+    if (filled + kOutputSlack <= outputSize_) return;
+    if (next >= kDictionarySize && rowStart > frozenEnd) {
+      std::memmove(&out[frozenEnd], &out[rowStart], filled - rowStart);
+      filled -= rowStart - frozenEnd;
+      rowStart = frozenEnd;
+      if (filled + kOutputSlack <= outputSize_) return;
     }
-    return static_cast<std::uint8_t>(value);
+    outputSize_ *= 2;
+    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize_);
+    std::memcpy(bigger.get(), out, filled);
+    output_ = std::move(bigger);
+    out = output_.get();
   };
 
-  // The previous code, its entry and its first character: the next entry is made from them.
-  unsigned oldCode = 0;
+  // The entry that is `e` with one more character behind it.
+  const auto extend = [](const Entry& e, std::uint8_t character) -> Entry {
+    const std::uint64_t more = e.length < 8 ? std::uint64_t{character} << (8 * e.length) : 0;
+    return {e.head | more, e.offset, e.length + 1};
+  };
+  // The previous string, where it stands in the output: the next entry is made from it.
   Entry old{0, 0, 1};
-  std::uint8_t oldFirst = 0;
   bool afterClear = true;  // see StartCodeStream
   unsigned code = 0;
-  while (readCode(code) && code != end) {
+  for (;;) {
+    // The common case in a loop of its own, which calls nothing, so that its state stays in
+    // registers: a code of a string the dictionary holds, while its bits are in the buffer,
+    // the output has room and the row is not full. Whatever else comes is left to the code
+    // by code path below: the code that stopped this loop is read again there.
+    while (drawing && !afterClear) {
+      const std::size_t rowEnd = rowStart + width;
+      const std::size_t roomEnd = outputSize_ - kOutputSlack;
+      std::size_t b = bit;
+      while (filled < rowEnd && filled <= roomEnd && b + kMaxCodeSize <= bitEnd) {
+        const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & ((1u << codeSize) - 1);
+        if (c >= next || c == clear || c == end) break;
+        b += codeSize;
+        const Entry e = entries[c];
+        Store64(&out[filled], e.head);
+        if (e.length > 8) [[unlikely]]
+          CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
+        if (next < kDictionarySize) {
+          entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
+          if (++next == kDictionarySize) frozenEnd = filled + e.length;
+        }
+        old = {e.head, static_cast<std::uint32_t>(filled), e.length};
+        filled += e.length;
+        if (next >= limit) [[unlikely]] {
+          if (codeSize < kMaxCodeSize) {
+            limit *= 2;
+            ++codeSize;
+          } else {
+            status_ = GifStatus::kDictionaryFull;
+          }
+        }
+      }
+      bit = b;
+      if (filled - rowStart < width) break;
+      putRows();
+    }
+
+    if (!readCode(code) || code == end) break;
     if (code == clear || afterClear) {
       if (code == clear) {
         codeSize = minimumCodeSize_ + 1;
@@ -298,15 +349,21 @@ void GifPicture::Decode() {
           status_ = GifStatus::kBadCode;
           break;
         }
+        // No entry points before the clear code any more: only the row being collected stays.
+        if (drawing) {
+          std::memmove(out, &out[rowStart], filled - rowStart);
+          filled -= rowStart;
+          rowStart = 0;
+        }
       }
       afterClear = false;
       if (code >= next) code = 0;
-      oldCode = code;
-      oldFirst = static_cast<std::uint8_t>(code);
-      old = {oldFirst, 0, 1};
       if (drawing) {
-        out[filled++] = oldFirst;
-        if (filled >= width) putRows();
+        makeRoom();
+        old = entries[code];
+        old.offset = static_cast<std::uint32_t>(filled);
+        out[filled++] = static_cast<std::uint8_t>(old.head);
+        if (filled - rowStart >= width) putRows();
       }
       continue;
     }
@@ -317,29 +374,22 @@ void GifPicture::Decode() {
       code = next;
     }
     if (drawing) {
+      makeRoom();
       // A known string, or the string being defined: the previous string and its own first
       // character. Either way the new entry is the previous string and this one's first
-      // character.
-      Entry entry;
-      std::uint8_t first;
-      if (code < next) {
-        entry = entries[code];
-        first = putString(entry);
-        if (next < kDictionarySize) entries[next] = extend(old, oldCode, first);
-      } else {
-        entry = extend(old, oldCode, oldFirst);
-        first = oldFirst;
-        putString(entry);
-        entries[next] = entry;  // a code equal to the next free code is below 4096
-      }
-      filled += entry.length;
-      if (filled >= width) putRows();
-      old = entry;
-      oldFirst = first;
+      // character, which the output holds right behind the previous string.
+      Entry e = code < next ? entries[code] : extend(old, static_cast<std::uint8_t>(old.head));
+      Store64(&out[filled], e.head);
+      if (e.length > 8) CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
+      if (next < kDictionarySize) entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
+      e.offset = static_cast<std::uint32_t>(filled);
+      old = e;
+      filled += e.length;
+      if (filled - rowStart >= width) putRows();
     }
     // Growth follows every new entry, never a clear code. A full dictionary takes no more
     // entries until the next clear code.
-    if (next < kDictionarySize) ++next;
+    if (next < kDictionarySize && ++next == kDictionarySize) frozenEnd = filled;
     if (next >= limit) {
       if (codeSize < kMaxCodeSize) {
         limit *= 2;
@@ -348,11 +398,11 @@ void GifPicture::Decode() {
         status_ = GifStatus::kDictionaryFull;
       }
     }
-    oldCode = code;
   }
   codeSize_ = static_cast<int>(codeSize);
   nextCode_ = static_cast<std::uint16_t>(next);
   codeLimit_ = static_cast<std::uint16_t>(limit);
+  output_.reset();
 }
 
 // Draws the row at the current row and moves on; false when no later row can reach the screen.

@@ -108,24 +108,32 @@ class GifPicture {
   bool blocksEnded_ = false;  // the empty block came, or the stream failed: nothing more to read
   GifStatus endStatus_ = GifStatus::kDataEnded;  // what the end means when a code needs bits past it
 
-  // The dictionary: code size, the special codes and the entries. An entry's string is kept
-  // in 8-byte pieces: the entry holds the string's last 1 to 8 characters (the earliest in
-  // the lowest byte), the entry whose string is all the characters before them, a whole
-  // number of pieces, and the string's length; so a string is copied out 8 bytes a step.
-  // Strings are at most 4096 characters long. Only the literals are set up front: every
-  // other entry is made before any code reads it.
+  // The dictionary: code size, the special codes and the entries. Every string a code stands
+  // for has been put out before, whole, since the last clear code: an entry holds the string's
+  // first 1 to 8 characters (the earliest in the lowest byte), where in the output the rest
+  // stands and the string's length, so a string is put out with one 8-byte store and, when
+  // longer, one copy. The entry made after a string is the previous string and the first
+  // character of this one, which is exactly what the output holds from the previous string's
+  // start on. Strings are at most 4096 characters long. Only the literals are set up front:
+  // every other entry is made before any code reads it.
   int codeSize_ = 0;
   std::uint16_t clearCode_ = 0, endCode_ = 0;
   std::uint16_t nextCode_ = 0, codeLimit_ = 0;
   struct Entry {
-    std::uint64_t tail;
-    std::uint16_t prefix, length;
+    std::uint64_t head;
+    std::uint32_t offset;  // in output_
+    std::uint32_t length;
   };
   std::array<Entry, kDictionarySize> entries_;  // written before it is read
 
-  // The output: the row being collected (fewer than 801 bytes between strings), and room
-  // behind it for a whole string and for its last piece's 8-byte store.
-  std::array<std::uint8_t, kRowBufferSize + kDictionarySize + 8> row_;  // written before it is read
+  // The output since the last clear code: rows not yet drawn, and the strings the entries
+  // point into. It grows when a long run of codes without a clear code needs it to; once the
+  // dictionary is full, nothing after its last entry's string is read again, and the drawn
+  // rows behind it make room. Behind the output there is always room for a whole string and
+  // the 16-byte stores of its copy.
+  static constexpr std::size_t kOutputSlack = kDictionarySize + 32;
+  std::unique_ptr<std::uint8_t[]> output_;
+  std::size_t outputSize_ = 0;  // bytes output_ has room for
   int currentRow_ = 0;  // image row (0 = top) that the next full row goes to
   std::uint8_t interlacePass_ = 0;
   int lastRow_ = 0;  // the lowest row of the viewport that can reach the screen

@@ -72,6 +72,13 @@ struct Window {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kPitch + x]; }
 };
 
+// Room for the picture at 3x.
+struct LargeWindow {
+  static constexpr int kPitch = 1930;
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<std::size_t>(kPitch) * 1440, 0xDEAD);
+  PixelTarget target() { return {pixels.data(), kPitch}; }
+};
+
 Screen Picture() {
   Screen s;
   s.mode = DisplayMode::kGraphics;
@@ -143,6 +150,42 @@ TEST(WindowPicture, StretchesTheTextScreenAndFollowsItsBlinking) {
   EXPECT_FALSE(picture.Update(s, false, 2, w.target()).empty());
   s.mode = DisplayMode::kGraphics;  // a new mode is drawn whole
   EXPECT_EQ(picture.Update(s, false, 2, w.target()).last, 960);
+}
+
+// After each change the window shows what a picture drawn whole shows, and only the changed
+// cells' rows were drawn: at 2x and at 3x, where text rows are stretched unevenly.
+TEST(WindowPicture, DrawsOnlyTheTextCellsThatLookDifferent) {
+  struct Case {
+    const char* what;
+    void (*change)(Screen&, bool& blink);
+    int firstRow, lastRow;  // text rows whose cells changed
+  } cases[] = {
+      {"one cell", [](Screen& s, bool&) { s.cell(40, 12) = {'Z', 0x1E}; }, 12, 13},
+      {"two cells on different rows", [](Screen& s, bool&) { s.cell(0, 2).ch = 'q', s.cell(79, 20).attr = 0x4F; }, 2, 21},
+      {"the cursor moves", [](Screen& s, bool&) { s.cursorColumn = 70, s.cursorRow = 24; }, 3, 25},
+      {"the blink phase turns", [](Screen&, bool& blink) { blink = !blink; }, 0, 4},
+  };
+  for (const int scale : {2, 3}) {
+    for (const Case& c : cases) {
+      LargeWindow w;
+      WindowPicture picture;
+      Screen s;
+      for (int column = 0; column < Screen::kColumns; ++column) s.cell(column, 7) = {static_cast<std::uint8_t>('a' + column % 26), 0x07};
+      s.cell(5, 0) = {'B', 0x8C};  // blinking
+      s.cursorColumn = 10, s.cursorRow = 3;
+      bool blink = true;
+      picture.Update(s, blink, scale, w.target());
+      c.change(s, blink);
+      const auto rows = picture.Update(s, blink, scale, w.target());
+      const int height = Screen::kHeight * scale;
+      EXPECT_EQ(rows.first, (c.firstRow * 16 * height + 399) / 400) << c.what << " at " << scale << "x";
+      EXPECT_EQ(rows.last, (c.lastRow * 16 * height + 399) / 400) << c.what << " at " << scale << "x";
+      LargeWindow whole;
+      WindowPicture fresh;
+      fresh.Update(s, blink, scale, whole.target());
+      EXPECT_TRUE(w.pixels == whole.pixels) << c.what << " at " << scale << "x";
+    }
+  }
 }
 
 }  // namespace

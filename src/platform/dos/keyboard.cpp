@@ -60,7 +60,7 @@ std::uint8_t Keyboard::getch() {
     // The quick exit was offered and passed over: nothing else will come.
     if (quitOffered_) throw HostQuit{};
     if (!pace_.MoreInputPossible()) throw NoMoreInput{};
-    pace_.WaitUntil(pace_.Now() + Pace::kFrame);
+    pace_.WaitForInput(pace_.Now() + kKeyWait);
     CheckRequests();
   }
   const std::uint8_t b = queue_.front();
@@ -81,6 +81,19 @@ bool Keyboard::kbhit() {
   }
   CheckRequests();
   return !queue_.empty() || quitOffered_;
+}
+
+bool Keyboard::PollFor(std::uint64_t polls) {
+  CheckRequests();
+  const Micros end = std::max(pollTime_, pace_.Now()) + static_cast<Micros>(polls) * kPollMicros;
+  const auto found = [this] { return !queue_.empty() || quitOffered_; };
+  while (!found() && pace_.Now() < end) {
+    pace_.WaitForInput(end);
+    CheckRequests();
+  }
+  // The polls went as far as the key that ended them.
+  pollTime_ = found() ? std::min(end, std::max(pollTime_, pace_.Now())) : end;
+  return found();
 }
 
 }  // namespace zv

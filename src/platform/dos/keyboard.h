@@ -44,6 +44,9 @@ class Keyboard {
   std::uint8_t getch();
   // Whether a byte is waiting; one poll stands for kPollMicros of the machine's time.
   bool kbhit();
+  // `polls` calls of kbhit, stopping at the first that finds a byte waiting, in one wait of
+  // the machine's time they stand for rather than a wake-up every millisecond.
+  bool PollFor(std::uint64_t polls);
 
   // Front ends feed these.
   void PushByte(std::uint8_t b) { queue_.push_back(b); }
@@ -70,12 +73,16 @@ class Keyboard {
   void SetBreakChecking(bool on) { breakChecking_ = on; }
   bool breakChecking() const { return breakChecking_; }
   bool empty() const { return queue_.empty(); }
+  // A byte, a close or a break waits to be looked at.
+  bool pending() const { return !queue_.empty() || quitRequested_ || quitOffered_ || breakRequested_; }
   void Clear() {
     queue_.clear();
     quitKeysLeft_ = 0;
   }
 
   static constexpr std::int64_t kPollMicros = 20;
+  // The longest getch sleeps before it looks again whether input can still come.
+  static constexpr Micros kKeyWait = 250'000;
 
  private:
   void CheckQuit();

@@ -21,6 +21,9 @@ class Pace {
   virtual void Tick() = 0;
   // Waits until time t, showing the screen and taking input meanwhile.
   virtual void WaitUntil(Micros t) = 0;
+  // The same, but the wait also ends as soon as input comes (a key, a closed window, Ctrl+Break);
+  // a pace that takes no input just waits.
+  virtual void WaitForInput(Micros t) { WaitUntil(t); }
   virtual void PresentNow() = 0;
   // False when no input will ever come again (a test script that has run out).
   virtual bool MoreInputPossible() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/host/headless_host.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/dos/errors.h"
@@ -44,8 +45,12 @@ void HeadlessHost::Pump(Keyboard& keys, Micros until) {
     }
   }
   if (delivered) return;
-  const Micros next = script_.empty() ? until : std::min(until, script_.front().at);
+  // A long wait is not slept past the time limit: the run ends where the limit falls.
+  const Micros pastLimit = timeLimit_ == std::numeric_limits<Micros>::max() ? timeLimit_ : timeLimit_ + 1;
+  Micros next = std::min(until, pastLimit);
+  if (!script_.empty()) next = std::min(next, script_.front().at);
   clock_.SleepUntil(next);
+  if (clock_.Now() > timeLimit_) throw NoMoreInput{};
 }
 
 bool SaveScreenshot(const Screen& screen, const std::filesystem::path& path) {

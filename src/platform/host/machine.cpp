@@ -50,13 +50,14 @@ void Machine::Tick() {
   }
 }
 
-void Machine::WaitUntil(Micros t) {
+void Machine::Wait(Micros t, bool untilInput) {
   for (;;) {
     const Micros now = clock.Now();
     if (now - lastPresent_ >= kFrame) PresentNow();
-    if (now >= t) break;
-    // Wake for the next frame at the latest, so the screen keeps being shown.
-    host.Pump(keys, std::min(t, lastPresent_ + kFrame));
+    if (now >= t || (untilInput && keys.pending())) break;
+    // Wake for the next frame at the latest while there is something to show, so the screen
+    // keeps being shown; with nothing to show, sleep until the wait ends or input comes.
+    host.Pump(keys, NothingToShow() ? t : std::min(t, lastPresent_ + kFrame));
     lastPump_ = clock.Now();
     CheckStopSignal();
     keys.CheckRequests();

@@ -61,7 +61,8 @@ class Machine final : public Pace {
   }
   std::int64_t drawSpeed() const { return drawSpeed_; }
   void Drew(std::int64_t pixels) override;
-  void WaitUntil(Micros t) override;
+  void WaitUntil(Micros t) override { Wait(t, false); }
+  void WaitForInput(Micros t) override { Wait(t, true); }
   void Tick() override;
   // Hands the host's input to the keyboard now, however little time has passed: a long run of
   // work that never waits (the copying) still looks at Ctrl+Break, the close and the signals.
@@ -80,6 +81,13 @@ class Machine final : public Pace {
   void CheckStopSignal();
 
  private:
+  void Wait(Micros t, bool untilInput);
+  // An unchanged picture with the same drive lights as last shown: nothing to show until the
+  // program draws. The text screen is shown every frame, for its blinking.
+  bool NothingToShow() const {
+    return screen.mode == DisplayMode::kGraphics && !screen.changed && ports.state().motorLights() == shownLights_;
+  }
+
   Random random_;
   std::int64_t drawSpeed_ = 0;
   std::int64_t drawBudget_ = 0;

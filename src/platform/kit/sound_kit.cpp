@@ -356,7 +356,10 @@ int SoundKit::StartSoundSystem() {
 
   {
     std::lock_guard lock(mutex_);
-    format_ = AudioFormat{s.mixingRate, (mode & output_mode::kStereo) ? 2 : 1, (mode & output_mode::k16Bit) ? 16 : 8};
+    // No Sound mixes for no one: the song and the effects are followed at the lowest rate the
+    // module player takes, which moves them on in the same time for a fraction of the work.
+    format_ = AudioFormat{noSound ? kSilentRate : s.mixingRate, (mode & output_mode::kStereo) ? 2 : 1,
+                          (mode & output_mode::k16Bit) ? 16 : 8};
     mixer_.Reset();
     mixer_.SetGain(64);
     openChannels_ = 0;
@@ -451,8 +454,9 @@ void SoundKit::Render(std::span<std::uint8_t> out) {
       playing_->module_.Render(buffer);
       music = buffer;
       level = playing_->player_.level_;
-      musicPosition_ = playing_->module_.position();
-      musicLoops_ = playing_->module_.loops();
+      const LoadedModule::Progress progress = playing_->module_.progress();
+      musicPosition_ = progress.position;
+      musicLoops_ = progress.loops;
     }
     mixer_.Mix(music, level, out.first(frames * frameBytes), format_);
     out = out.subspan(frames * frameBytes);

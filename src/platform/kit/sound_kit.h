@@ -168,7 +168,9 @@ class SoundKit {
   bool running() const { return running_; }
   // The card the active device runs, with its resources.
   const DetectedCard& activeCard() const { return activeCard_; }
+  // What the kit mixes: the card's format, or for No Sound the same at kSilentRate.
   const AudioFormat& format() const { return format_; }
+  static constexpr unsigned kSilentRate = 4000;
   // What the mixer holds, for those who watch the kit: the output gain, whether a channel's
   // sample plays, how many samples are loaded.
   std::uint16_t outputGain() const;

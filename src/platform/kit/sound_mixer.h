@@ -67,14 +67,22 @@ class SoundMixer {
     int pan = 0;
     std::uint64_t position = 0;  // 32.32 fixed point, in sample bytes
     std::uint64_t step = 0;
+    // What each sample byte adds to the left and the right sum (in that order in memory),
+    // each lifted by kBias, for this scale and pan.
+    int tableScale = -1, tablePan = 0;
+    std::array<std::uint64_t, 256> table{};
   };
 
   Sample& sample(std::uint16_t handle) { return samples_[handle - 1u]; }
+  void MixChannel(Channel& c, int frames);
 
   std::array<Sample, kMaxSamples> samples_;
   std::array<Channel, kMaxChannels> channels_;
   std::uint16_t gain_ = 64;
-  std::array<std::int32_t, 2 * kChunkFrames> sum_{};
+  std::array<std::int16_t, 2 * kChunkFrames> words_{};  // the mix, clipped
+  // A channel adds -32768 to 32768 to each side; 32 of them lifted by this stay in 32 bits.
+  static constexpr std::uint32_t kBias = 32768;
+  std::array<std::uint32_t, 2 * kChunkFrames> pairs_{};  // the channels' sums, left and right, see Mix
 };
 
 }  // namespace zv

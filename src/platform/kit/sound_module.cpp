@@ -69,18 +69,11 @@ void LoadedModule::Render(std::span<std::int16_t> stereo) {
     std::fill(stereo.begin(), stereo.end(), std::int16_t{0});
 }
 
-int LoadedModule::position() const {
-  if (!playing_) return 0;
+LoadedModule::Progress LoadedModule::progress() const {
+  if (!playing_) return {};
   xmp_frame_info info{};
   xmp_get_frame_info(Context(context_), &info);
-  return std::max(0, info.pos);
-}
-
-int LoadedModule::loops() const {
-  if (!playing_) return 0;
-  xmp_frame_info info{};
-  xmp_get_frame_info(Context(context_), &info);
-  return std::max(0, info.loop_count);
+  return {std::max(0, info.pos), std::max(0, info.loop_count)};
 }
 
 }  // namespace zv

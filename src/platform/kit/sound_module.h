@@ -28,9 +28,12 @@ class LoadedModule {
   bool playing() const { return playing_; }
   // Renders frames of 16-bit stereo; silence when not playing.
   void Render(std::span<std::int16_t> stereo);
-  // The order being played, 0 first, and how often the song has come round to its start.
-  int position() const;
-  int loops() const;
+  // The order being played, 0 first, and how often the song has come round to its start:
+  // one look at the player for both.
+  struct Progress {
+    int position = 0, loops = 0;
+  };
+  Progress progress() const;
 
  private:
   void* context_ = nullptr;  // the library's context

@@ -1,5 +1,6 @@
 #include "platform/kit/sound_timer_output.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -11,7 +12,8 @@ bool TimerOutput::Open(const AudioFormat& format, Render render, std::string& er
     error = "no frames to time";
     return false;
   }
-  frames_ = BufferFramesFor(format.rate);
+  // Nothing is heard, so there is no latency to keep short: a twentieth of a second a buffer.
+  frames_ = std::max(1u, format.rate / 20);
   stop_ = false;
   const auto period = std::chrono::microseconds(std::int64_t{frames_} * 1'000'000 / format.rate);
   thread_ = std::thread([this, format, period, render = std::move(render)] {

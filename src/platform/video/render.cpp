@@ -22,24 +22,26 @@ void RenderText(const Screen& s, bool blinkPhase, RgbaImage& out) {
   out.width = kTextPixelWidth, out.height = kTextPixelHeight;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
   for (int row = 0; row < Screen::kRows; ++row)
-    for (int col = 0; col < Screen::kColumns; ++col) {
-      const Cell& c = s.cell(col, row);
-      const std::uint32_t fg = kTextColours[c.attr & 0x0F], bg = kTextColours[(c.attr >> 4) & 0x07];
-      const bool hidden = (c.attr & 0x80) && !blinkPhase;
-      const bool cursor = blinkPhase && row == s.cursorRow && col == s.cursorColumn;
-      const auto& glyph = kFont8x16[c.ch];
-      for (int y = 0; y < 16; ++y) {
-        std::uint32_t* line = &out.pixels[static_cast<std::size_t>(row * 16 + y) * out.width + col * 8];
-        const bool cursorLine = cursor && y >= 14;
-        for (int x = 0; x < 8; ++x) {
-          const bool on = cursorLine || (!hidden && (glyph[y] & (0x80 >> x)));
-          line[x] = on ? fg : bg;
-        }
-      }
-    }
+    for (int col = 0; col < Screen::kColumns; ++col) RenderTextCell(s, blinkPhase, col, row, out);
 }
 
 }  // namespace
+
+void RenderTextCell(const Screen& s, bool blinkPhase, int col, int row, RgbaImage& out) {
+  const Cell& c = s.cell(col, row);
+  const std::uint32_t fg = kTextColours[c.attr & 0x0F], bg = kTextColours[(c.attr >> 4) & 0x07];
+  const bool hidden = (c.attr & 0x80) && !blinkPhase;
+  const bool cursor = blinkPhase && row == s.cursorRow && col == s.cursorColumn;
+  const auto& glyph = kFont8x16[c.ch];
+  for (int y = 0; y < 16; ++y) {
+    std::uint32_t* line = &out.pixels[static_cast<std::size_t>(row * 16 + y) * out.width + col * 8];
+    const bool cursorLine = cursor && y >= 14;
+    for (int x = 0; x < 8; ++x) {
+      const bool on = cursorLine || (!hidden && (glyph[y] & (0x80 >> x)));
+      line[x] = on ? fg : bg;
+    }
+  }
+}
 
 std::uint32_t DacColour(const Rgb6& c) {
   const auto up = [](int v) { return (v << 2) | (v >> 4); };

@@ -22,6 +22,8 @@ std::uint32_t DacColour(const Rgb6& colour);
 
 // `blinkPhase` is true in the half second when blinking characters and the cursor are shown.
 void RenderScreen(const Screen& screen, bool blinkPhase, RgbaImage& out);
+// One cell of the text screen into `out`, which holds the whole text screen (640x400).
+void RenderTextCell(const Screen& screen, bool blinkPhase, int column, int row, RgbaImage& out);
 // Rows [first, last) of the 640x480 picture through its palette; `out` becomes 640x480 and
 // keeps its other rows.
 void RenderPictureRows(const Screen& screen, int first, int last, RgbaImage& out);

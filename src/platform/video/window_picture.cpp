@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace zv {
 
@@ -112,25 +113,68 @@ WindowPicture::Rows WindowPicture::Update(const Screen& screen, bool blinkPhase,
     return {first * scale, last * scale};
   }
 
-  if (!whole && screen.cells == cells_ && screen.cursorColumn == cursorColumn_ && screen.cursorRow == cursorRow_ &&
-      blinkPhase == blinkPhase_)
-    return {};
+  return UpdateText(screen, blinkPhase, whole, target);
+}
+
+// The cells that look different from the last present are drawn again and enlarged; the rest
+// of the window's picture stands. A cell looks different when it changed, when the cursor came
+// or went, and, at a change of the blink phase, when it blinks or holds the cursor.
+WindowPicture::Rows WindowPicture::UpdateText(const Screen& screen, bool blinkPhase, bool whole, PixelTarget target) {
+  const int scale = scale_;
+  const bool blinkChanged = blinkPhase != blinkPhase_;
+  const bool cursorMoved = screen.cursorColumn != cursorColumn_ || screen.cursorRow != cursorRow_;
+  std::array<bool, Screen::kColumns * Screen::kRows> redraw{};
+  for (std::size_t i = 0; i < redraw.size(); ++i)
+    redraw[i] = whole || !(screen.cells[i] == cells_[i]) || (blinkChanged && (screen.cells[i].attr & 0x80));
+  const auto markCursor = [&redraw](int column, int row) {
+    if (column >= 0 && column < Screen::kColumns && row >= 0 && row < Screen::kRows)
+      redraw[static_cast<std::size_t>(row) * Screen::kColumns + static_cast<std::size_t>(column)] = true;
+  };
+  if (cursorMoved || blinkChanged) {
+    markCursor(cursorColumn_, cursorRow_);
+    markCursor(screen.cursorColumn, screen.cursorRow);
+  }
   cells_ = screen.cells;
   cursorColumn_ = screen.cursorColumn, cursorRow_ = screen.cursorRow;
   blinkPhase_ = blinkPhase;
-  RenderScreen(screen, blinkPhase, image_);
-  // The 400 rows of the text screen stretched to the 4:3 picture, nearest row first.
-  const int height = Screen::kHeight * scale;
-  for (int row = 0; row < height; ++row) {
-    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch;
-    const int sourceRow = row * kTextPixelHeight / height;
-    if (row > 0 && sourceRow == (row - 1) * kTextPixelHeight / height) {
-      copyRow(out);
-    } else {
-      Widen(&image_.pixels[static_cast<std::size_t>(sourceRow) * kTextPixelWidth], kTextPixelWidth, scale, out);
-    }
+  if (whole) {
+    RenderScreen(screen, blinkPhase, image_);
   }
-  return {0, height};
+
+  // The 400 rows of the text screen stretched to the 4:3 picture, nearest row first: window
+  // row y shows text row y * 400 / height, so text rows [a, b) fill window rows from
+  // ceil(a * height / 400) to ceil(b * height / 400).
+  const int height = Screen::kHeight * scale;
+  const auto firstWindowRow = [height](int textRow) { return (textRow * height + kTextPixelHeight - 1) / kTextPixelHeight; };
+  Rows changed{height, 0};
+  for (int row = 0; row < Screen::kRows; ++row) {
+    const bool* line = &redraw[static_cast<std::size_t>(row) * Screen::kColumns];
+    const bool* firstCell = std::find(line, line + Screen::kColumns, true);
+    if (firstCell == line + Screen::kColumns) continue;
+    const int from = static_cast<int>(firstCell - line);
+    const int to = Screen::kColumns - static_cast<int>(std::find(std::reverse_iterator(line + Screen::kColumns),
+                                                                 std::reverse_iterator(line), true) -
+                                                       std::reverse_iterator(line + Screen::kColumns));
+    if (!whole)
+      for (int column = from; column < to; ++column)
+        if (line[column]) RenderTextCell(screen, blinkPhase, column, row, image_);
+    const int top = firstWindowRow(row * 16), bottom = firstWindowRow((row + 1) * 16);
+    const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(from) * 8 * scale;
+    const std::size_t span = static_cast<std::size_t>(to - from) * 8 * scale;
+    for (int y = top; y < bottom; ++y) {
+      std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
+      const int sourceRow = y * kTextPixelHeight / height;
+      if (y > top && sourceRow == (y - 1) * kTextPixelHeight / height) {
+        std::memcpy(out, out - target.pitch, span * sizeof *out);
+      } else {
+        Widen(&image_.pixels[static_cast<std::size_t>(sourceRow) * kTextPixelWidth + static_cast<std::size_t>(from) * 8],
+              (to - from) * 8, scale, out);
+      }
+    }
+    changed.first = std::min(changed.first, top), changed.last = std::max(changed.last, bottom);
+  }
+  if (changed.empty()) return {};
+  return changed;
 }
 
 }  // namespace zv

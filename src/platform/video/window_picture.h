@@ -2,8 +2,8 @@
 // The picture a window shows of the screen, kept between presents so that a present costs
 // only what changed: the rows of the 640x480 picture that differ from the ones last shown are
 // turned into true colour and enlarged into the window's pixels; an unchanged screen costs a
-// comparison. The text screen is drawn again whole when a cell, the cursor or the blink phase
-// changes. No SDL here: the window hands over its pixels.
+// comparison. Of the text screen only the cells that look different are drawn again: a changed
+// cell, the cursor's old and new cell, and at a change of the blink phase the blinking cells. No SDL here: the window hands over its pixels.
 
 #include <array>
 #include <cstdint>
@@ -58,6 +58,8 @@ class WindowPicture {
   void Forget() { valid_ = false; }
 
  private:
+  Rows UpdateText(const Screen& screen, bool blinkPhase, bool whole, PixelTarget target);
+
   bool valid_ = false;
   int scale_ = 0;
   DisplayMode mode_ = DisplayMode::kText;
