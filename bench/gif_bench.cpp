@@ -236,7 +236,7 @@ void BM_FilesOpen(benchmark::State& state, const File& f, const std::filesystem:
   Files files(directory);
   for (auto _ : state) {
     DosFile file;
-    if (files.TryOpen(f.name, DosFile::Mode::kReadWrite, file) != 0) {
+    if (files.TryOpen(f.name, DosFile::Mode::kReadWrite, file) != DosError::kNone) {
       state.SkipWithError("the file layer cannot open the button");
       return;
     }

@@ -9,7 +9,7 @@ void LoadArticle(Zv& zv) {
   LineBuffer& buffer = zv.lines;
   for (auto& line : buffer.lines) line.clear();
   DosFile file;
-  if (Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, file) != 0)
+  if (Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, file) != DosError::kNone)
     FatalMessage(zv, std::string(kProgramFileName) + std::string("file-t nem tudtam megnyitni."_cp));
   // The texts follow one another in catalogue order; picture items have none.
   std::uint32_t offset = 0;

@@ -128,7 +128,7 @@ void AdvanceProgress(Zv& zv, std::uint8_t n) {
 
 void LoadCatalogue(Zv& zv) {
   DosFile file;
-  if (Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, file) != 0)
+  if (Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, file) != DosError::kNone)
     FatalMessage(zv, std::string(kProgramFileName) + std::string("file-t nem tudtam megnyitni."_cp));
   file.Seek(zv.resources.EntryOffset(2));
   BufferedReader in(file);

@@ -4,7 +4,7 @@ namespace zv {
 
 bool FileExists(Zv& zv, std::string_view name) {
   DosFile file;
-  if (zv.m.files.TryOpen(name, DosFile::Mode::kReadWrite, file) != 0) return false;
+  if (zv.m.files.TryOpen(name, DosFile::Mode::kReadWrite, file) != DosError::kNone) return false;
   file.Close();
   return true;
 }

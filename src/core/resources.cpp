@@ -87,8 +87,9 @@ std::string ShownDirectory(const std::filesystem::path& dir) {
 DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   DosFile program;
   std::string why;
-  if (const int error = Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, program, &why); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error), zv.resources.ShownName() + ": " + why, where);
+  if (const DosError error = Files::TryOpenPath(zv.resources.programFilePath, DosFile::Mode::kRead, program, &why);
+      error != DosError::kNone)
+    RaiseRunTimeError(error, zv.resources.ShownName() + ": " + why, where);
   return program;
 }
 
@@ -209,7 +210,7 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
 bool ResourceFileMatches(Zv& zv, const ResourceEntry& e, const DirectoryNames* names) {
   // Asked for reading and writing, so a read-only file counts as missing.
   DosFile file;
-  if (zv.m.files.TryOpen(e.name, DosFile::Mode::kReadWrite, file, names) != 0) return false;
+  if (zv.m.files.TryOpen(e.name, DosFile::Mode::kReadWrite, file, names) != DosError::kNone) return false;
   if (file.Size() != e.size) return false;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.size));
   return file.ReadSome(bytes) == bytes.size() && EntryChecksum(bytes) == e.crc;
@@ -230,7 +231,7 @@ bool CheckResourceFiles(Zv& zv, const DirectoryNames* names) {
 void CheckEntriesReadInPlace(Zv& zv) {
   const ResourceDirectory& dir = zv.resources;
   DosFile program;
-  if (Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, program) != 0) return;
+  if (Files::TryOpenPath(dir.programFilePath, DosFile::Mode::kRead, program) != DosError::kNone) return;
   std::vector<std::uint8_t> bytes;
   for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
     const ResourceEntry& e = dir.entries[k - 1];

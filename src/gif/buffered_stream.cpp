@@ -7,7 +7,7 @@ namespace zv {
 void BufferedStream::Open(const Files& files, std::string_view dosName) {
   file_ = DosFile();
   position_ = filled_ = 0;
-  status_ = files.TryOpen(dosName, DosFile::Mode::kReadWrite, file_) == 0 ? Status::kOk : Status::kOpenError;
+  status_ = files.TryOpen(dosName, DosFile::Mode::kReadWrite, file_) == DosError::kNone ? Status::kOk : Status::kOpenError;
 }
 
 bool BufferedStream::Refill() {

@@ -41,12 +41,12 @@ TEST(Files, ReadOnlyMeansNoWritePermissionBitEvenForRoot) {
   ::chmod((t.dir / "le.gif").c_str(), 0444);
   DosFile file;
   EXPECT_TRUE(t.machine.files.IsReadOnly("LE.GIF"));
-  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kReadWrite, file), 5);
-  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kCreate, file), 5);
-  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kRead, file), 0);
+  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kReadWrite, file), DosError::kAccessDenied);
+  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kCreate, file), DosError::kAccessDenied);
+  EXPECT_EQ(t.machine.files.TryOpen("le.gif", DosFile::Mode::kRead, file), DosError::kNone);
 
   ::chmod(t.dir.c_str(), 0555);
-  EXPECT_EQ(t.machine.files.TryOpen("new.txt", DosFile::Mode::kCreate, file), 5)
+  EXPECT_EQ(t.machine.files.TryOpen("new.txt", DosFile::Mode::kCreate, file), DosError::kAccessDenied)
       << "a file cannot be made in a read-only directory";
   ::chmod(t.dir.c_str(), 0755);
 }
@@ -54,10 +54,10 @@ TEST(Files, ReadOnlyMeansNoWritePermissionBitEvenForRoot) {
 TEST(Files, FailuresCarryTheirDosErrorNumbers) {
   TestMachine t;
   DosFile file;
-  EXPECT_EQ(t.machine.files.TryOpen("nincs.gif", DosFile::Mode::kRead, file), 2);
-  EXPECT_EQ(t.machine.files.TryOpen("../etc/passwd", DosFile::Mode::kRead, file), 3);
-  EXPECT_EQ(t.machine.files.TryOpen("C:ZV.CFG", DosFile::Mode::kRead, file), 3);
-  EXPECT_EQ(t.machine.files.TryOpen("sub\\x", DosFile::Mode::kRead, file), 3);
+  EXPECT_EQ(t.machine.files.TryOpen("nincs.gif", DosFile::Mode::kRead, file), DosError::kFileNotFound);
+  EXPECT_EQ(t.machine.files.TryOpen("../etc/passwd", DosFile::Mode::kRead, file), DosError::kPathNotFound);
+  EXPECT_EQ(t.machine.files.TryOpen("C:ZV.CFG", DosFile::Mode::kRead, file), DosError::kPathNotFound);
+  EXPECT_EQ(t.machine.files.TryOpen("sub\\x", DosFile::Mode::kRead, file), DosError::kPathNotFound);
 
   t.WriteFile("short", "ab");
   file = t.machine.files.Open("short", DosFile::Mode::kRead);
@@ -103,7 +103,7 @@ TEST(Files, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
     for (const auto mode : {DosFile::Mode::kRead, DosFile::Mode::kReadWrite, DosFile::Mode::kCreate,
                             DosFile::Mode::kAppend}) {
       DosFile file;
-      EXPECT_EQ(f.TryOpen(name, mode, file), 5) << name << " mode " << static_cast<int>(mode);
+      EXPECT_EQ(f.TryOpen(name, mode, file), DosError::kAccessDenied) << name << " mode " << static_cast<int>(mode);
     }
     EXPECT_FALSE(f.Exists(name)) << name;
     const std::uint8_t bytes[] = {'q', 'q'};
@@ -131,9 +131,9 @@ TEST(Files, WritesNeverGoThroughALink) {
   std::filesystem::create_symlink(t.dir.string() + "-nowhere", t.dir / "ZV_SET.INI");
   const Files& f = t.machine.files;
   DosFile file;
-  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kCreate, file), 5);
-  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kAppend, file), 5);
-  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kRead, file), 0) << "reading may follow a link";
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kCreate, file), DosError::kAccessDenied);
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kAppend, file), DosError::kAccessDenied);
+  EXPECT_EQ(f.TryOpen("ZV.$$$", DosFile::Mode::kRead, file), DosError::kNone) << "reading may follow a link";
   const std::string text = "ours";
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   f.ReplaceWhole("cikk-7.zv", bytes);

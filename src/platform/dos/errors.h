@@ -7,6 +7,7 @@ namespace zv {
 
 // DOS error numbers of the run-time error report.
 enum class DosError : int {
+  kNone = 0,  // no error: what the Try* calls return on success
   kFileNotFound = 2,
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,

@@ -335,7 +335,7 @@ std::optional<std::filesystem::path> Files::Resolve(std::string_view dosName, co
 
 bool Files::Exists(std::string_view dosName) const {
   DosFile file;
-  return TryOpen(dosName, DosFile::Mode::kRead, file) == 0;
+  return TryOpen(dosName, DosFile::Mode::kRead, file) == DosError::kNone;
 }
 
 bool Files::IsReadOnly(std::string_view dosName) const {
@@ -344,9 +344,9 @@ bool Files::IsReadOnly(std::string_view dosName) const {
   return p && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0;
 }
 
-int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file, const DirectoryNames* names,
-                   std::string* why) const {
-  if (!ValidName(dosName)) return static_cast<int>(DosError::kPathNotFound);
+DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file, const DirectoryNames* names,
+                        std::string* why) const {
+  if (!ValidName(dosName)) return DosError::kPathNotFound;
   const std::string name = Cp437ToUtf8(dosName);
   int fd = -1;
   int error = kFileNotFound;
@@ -362,28 +362,28 @@ int Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file, 
     if (why) why->clear();
     error = CreateNew(directory_ / name, fd, why);
   }
-  if (error != 0) return error;
+  if (error != 0) return static_cast<DosError>(error);
   file = DosFile(fd, name);
-  return 0;
+  return DosError::kNone;
 }
 
-int Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file, std::string* why) {
+DosError Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file, std::string* why) {
   int fd = -1;
   int error = OpenExisting(path, mode, fd, why);
   if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
     if (why) why->clear();
     error = CreateNew(path, fd, why);
   }
-  if (error != 0) return error;
+  if (error != 0) return static_cast<DosError>(error);
   file = DosFile(fd, path.string());
-  return 0;
+  return DosError::kNone;
 }
 
 DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where) const {
   DosFile file;
   std::string why;
-  if (const int error = TryOpen(dosName, mode, file, nullptr, &why); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  if (const DosError error = TryOpen(dosName, mode, file, nullptr, &why); error != DosError::kNone)
+    RaiseRunTimeError(error, why, where);
   return file;
 }
 
@@ -423,7 +423,7 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
 
 std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosName) const {
   DosFile file;
-  if (TryOpen(dosName, DosFile::Mode::kRead, file) != 0) return std::nullopt;
+  if (TryOpen(dosName, DosFile::Mode::kRead, file) != DosError::kNone) return std::nullopt;
   struct stat st {};
   if (::fstat(file.fd_, &st) != 0) return std::nullopt;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));

@@ -143,15 +143,15 @@ class Files {
   // explicitly, as for files) and the system lets this program write in it.
   bool DirectoryWritable() const;
 
-  // 0 when opened, else the DOS error number. A name that is no regular file (a directory,
+  // kNone when opened, else the DOS error. A name that is no regular file (a directory,
   // FIFO or device), and a symbolic link opened for writing, is access denied (5).
-  int TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file,
-              const DirectoryNames* names = nullptr, std::string* why = nullptr) const;
+  DosError TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& file,
+                   const DirectoryNames* names = nullptr, std::string* why = nullptr) const;
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
                CodeSite where = {}) const;
   // The one file the program opens by a host path: its own program file.
-  static int TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file,
-                         std::string* why = nullptr);
+  static DosError TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file,
+                              std::string* why = nullptr);
 
   // Starts replacing the file (see NewFile). A read-only file, a name that is a directory,
   // FIFO or device, and a directory where no file can be made are access denied (5); a

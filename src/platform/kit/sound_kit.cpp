@@ -15,8 +15,8 @@ namespace {
 std::string_view CName(std::string_view name) { return name.substr(0, name.find('\0')); }
 
 // The kit's code for a DOS error of an open for reading.
-int OpenCode(int dosError) {
-  switch (static_cast<DosError>(dosError)) {
+int OpenCode(DosError dosError) {
+  switch (dosError) {
     case DosError::kFileNotFound:
       return sound_code::kNoSuchFile;
     case DosError::kPathNotFound:
@@ -124,7 +124,7 @@ int ModulePlayer::LoadSong(std::string_view name, SoundModule*& module) {
   module = nullptr;
   kit_.problem_.clear();
   DosFile file;
-  if (const int error = kit_.files_.TryOpen(CName(name), DosFile::Mode::kRead, file); error != 0)
+  if (const DosError error = kit_.files_.TryOpen(CName(name), DosFile::Mode::kRead, file); error != DosError::kNone)
     return OpenCode(error);
   std::vector<std::uint8_t> bytes;
   try {
@@ -279,7 +279,7 @@ void SoundKit::ResetSoundSettings() { settings_ = SoundSettings{}; }
 int SoundKit::LoadSoundSettings(std::string_view name) {
   problem_.clear();
   DosFile file;
-  if (const int error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file); error != 0)
+  if (const DosError error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file); error != DosError::kNone)
     return OpenCode(error);
   std::array<std::uint8_t, kSoundSettingsBytes> bytes{};
   std::size_t got = 0;
@@ -305,7 +305,7 @@ int SoundKit::SaveSoundSettings(std::string_view name) {
   const int error = files_.TryReplaceWhole(CName(name), bytes);
   if (error == 0) return sound_code::kOk;
   if (error == static_cast<int>(DosError::kDiskWriteError)) return sound_code::kDiskFull;
-  const int code = OpenCode(error);
+  const int code = OpenCode(static_cast<DosError>(error));
   return code == sound_code::kNoSuchFile || code == sound_code::kCannotOpen ? sound_code::kCannotWrite : code;
 }
 
@@ -468,17 +468,16 @@ void SoundKit::Render(std::span<std::uint8_t> out) {
 
 int SoundKit::SoundFileExists(std::string_view name, int& exists) {
   DosFile file;
-  const int error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file);
-  exists = error == 0;
-  if (error == 0 || error == static_cast<int>(DosError::kFileNotFound) ||
-      error == static_cast<int>(DosError::kPathNotFound))
+  const DosError error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file);
+  exists = error == DosError::kNone;
+  if (error == DosError::kNone || error == DosError::kFileNotFound || error == DosError::kPathNotFound)
     return sound_code::kOk;
   return OpenCode(error);
 }
 
 int SoundKit::SoundFileOpen(std::string_view name, SoundFile& file) {
   if (file.open()) return sound_code::kBadFileHandle;
-  if (const int error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file.file_); error != 0)
+  if (const DosError error = files_.TryOpen(CName(name), DosFile::Mode::kRead, file.file_); error != DosError::kNone)
     return OpenCode(error);
   return sound_code::kOk;
 }
