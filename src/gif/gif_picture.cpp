@@ -8,6 +8,16 @@
 namespace zv {
 namespace {
 
+// Bytes that every use writes before it reads, so not cleared first. The web build's library
+// has no make_unique_for_overwrite.
+std::unique_ptr<std::uint8_t[]> BytesForOverwrite(std::size_t n) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+  return std::make_unique_for_overwrite<std::uint8_t[]>(n);
+#else
+  return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[n]);
+#endif
+}
+
 constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr int kMaxCodeSize = 12;
 constexpr std::size_t kMaxNameLength = 255;
@@ -262,7 +272,7 @@ void GifPicture::Decode() {
   if (drawing) {
     constexpr std::size_t kFirstSize = std::size_t{1} << 20;
     outputSize_ = std::min(width * (imageHeight_ + std::size_t{1}), kFirstSize) + kOutputSlack;
-    output_ = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize_);
+    output_ = BytesForOverwrite(outputSize_);
     out = output_.get();
   }
   std::size_t filled = 0, rowStart = 0;
@@ -283,7 +293,7 @@ void GifPicture::Decode() {
       if (filled + kOutputSlack <= outputSize_) return;
     }
     outputSize_ *= 2;
-    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize_);
+    auto bigger = BytesForOverwrite(outputSize_);
     std::memcpy(bigger.get(), out, filled);
     output_ = std::move(bigger);
     out = output_.get();
