@@ -66,8 +66,19 @@ set(zv_service_worker ${PROJECT_SOURCE_DIR}/web/sw.js)
 set(zv_web_program "${CMAKE_BINARY_DIR}/zedo#1.exe")
 set(zv_web_stamp ${CMAKE_BINARY_DIR}/program-file.stamp)
 set(zv_favicon ${ZV_HOST_BUILD}/icon/64/zendavor.png)
-# The installed page's icons (web/manifest.webmanifest): the favicon and this.
-set(zv_icon_128 ${ZV_HOST_BUILD}/icon/128/zendavor.png)
+# The installed page's icons (web/manifest.webmanifest): the favicon and these.
+set(zv_icon_sizes 128 192 512)
+set(zv_icon_names ${zv_icon_sizes})
+list(TRANSFORM zv_icon_names REPLACE "(.+)" "icon-\\1.png")
+set(zv_icon_sources ${zv_icon_sizes})
+list(TRANSFORM zv_icon_sources REPLACE "(.+)" "${ZV_HOST_BUILD}/icon/\\1/zendavor.png")
+set(zv_icon_copies)
+foreach(size IN LISTS zv_icon_sizes)
+  list(APPEND zv_icon_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZV_HOST_BUILD}/icon/${size}/zendavor.png
+       ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+set(zv_icon_built ${zv_icon_names})
+list(TRANSFORM zv_icon_built PREPEND ${CMAKE_BINARY_DIR}/)
 # build-web/ holds the page beside the build; build-web/dist/ the page alone, each file also
 # compressed, to be put on a server (make web-serve serves it).
 add_custom_command(OUTPUT ${zv_web_stamp}
@@ -75,15 +86,15 @@ add_custom_command(OUTPUT ${zv_web_stamp}
           "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_page_files} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_favicon} ${CMAKE_BINARY_DIR}/favicon.png
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zv_icon_128} ${CMAKE_BINARY_DIR}/icon-128.png
+  ${zv_icon_copies}
   # The service worker after everything it keeps: its version is a hash of them.
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${zv_service_worker} ${CMAKE_BINARY_DIR}
-          ${zv_page_names} favicon.png icon-128.png zv.js "zedo#1.exe"
+          ${zv_page_names} favicon.png ${zv_icon_names} zv.js "zedo#1.exe"
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${CMAKE_BINARY_DIR}/dist ${zv_favicon}
-          ${zv_page_files} ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/icon-128.png
+          ${zv_page_files} ${CMAKE_BINARY_DIR}/sw.js ${zv_icon_built}
           ${CMAKE_BINARY_DIR}/zv.js "${zv_web_program}"
   COMMAND ${CMAKE_COMMAND} -E touch ${zv_web_stamp}
-  DEPENDS zv_page ${zv_host_container} ${zv_favicon} ${zv_icon_128} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
+  DEPENDS zv_page ${zv_host_container} ${zv_favicon} ${zv_icon_sources} ${PROJECT_SOURCE_DIR}/scripts/web-program-file.py
           ${PROJECT_SOURCE_DIR}/scripts/web-dist.py ${PROJECT_SOURCE_DIR}/scripts/web-offline.py ${zv_service_worker}
           ${zv_page_files}
   COMMENT "The program file for the page (zedo#1.exe), its service worker and the page to deploy (dist/)")

@@ -369,7 +369,7 @@ def main():
     web_build, issue = sys.argv[1:]
     # The deployable page, copied: the test builds it anew as a later build would.
     dist = os.path.join(web_build, "dist")
-    for name in ("index.html", "sw.js", "manifest.webmanifest", "icon-128.png", "zv.js", "zedo#1.exe"):
+    for name in ("index.html", "sw.js", "manifest.webmanifest", "icon-192.png", "icon-512.png", "zv.js", "zedo#1.exe"):
         if not os.path.exists(os.path.join(dist, name)):
             fail(f"{dist} holds no {name}: make web first")
     keep = os.environ.get("ZV_WEB_KEEP")
@@ -391,6 +391,10 @@ def main():
         phone.wait(f"navigator.serviceWorker.controller && (window.zvCached = caches.open('zendavor-{version}')"
                    f".then(c => c.keys()).then(k => window.zvCachedCount = k.length), window.zvCachedCount === {len(files)})",
                    "the page's files in the worker's cache", 60)
+        # Installable: Chromium finds nothing missing in the manifest, its icons or the worker.
+        problems = phone.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        if problems:
+            fail(f"the page cannot be installed: {problems}")
         size = sum(os.path.getsize(os.path.join(served, "index.html" if f == "./" else f.replace("%23", "#")))
                    for f in files if f != "./")
         server.stop()
