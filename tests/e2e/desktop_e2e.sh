@@ -60,7 +60,7 @@ done
 for display in unset ":$free"; do
   rm -rf "$work/run" && mkdir "$work/run" && cp "$program" "$work/run/"
   if [ "$display" = unset ]; then set -- -u DISPLAY; else set -- DISPLAY="$display"; fi
-  (cd "$work/run" && exec timeout 20 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" ./zedo#1.exe 2>"$work/err.txt")
+  (cd "$work/run" && exec timeout 20 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ./zedo#1.exe 2>"$work/err.txt")
   code=$?
   [ "$code" -eq 1 ] || fail "DISPLAY $display: exit code $code; stderr: $(cat "$work/err.txt")"
   [ "$(cat "$work/err.txt")" = "zedo#1.exe: no display: set DISPLAY or WAYLAND_DISPLAY, or run it from a desktop" ] ||

@@ -42,6 +42,15 @@ TEST_F(ConsoleTest, WritesWrapAtTheRightEdgeAndScrollAtTheBottom) {
   EXPECT_EQ(c.wherey(), 25);
 }
 
+// The sound setup hides the cursor below the last row; a break's "^C" written then lands on the
+// last row, not past the cells.
+TEST_F(ConsoleTest, ACursorParkedOffTheScreenWritesOnTheLastRow) {
+  t.machine.screen.cursorRow = TextScreen::kRows;
+  t.machine.screen.cursorColumn = 71;
+  c.Write("^C");
+  EXPECT_EQ(t.ConsoleRow(25), std::string(71, ' ') + "^C");
+}
+
 TEST_F(ConsoleTest, ColoursSetTheAttributeOfWhatFollows) {
   c.textcolor(9);
   c.Write("a");

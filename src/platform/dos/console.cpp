@@ -1,8 +1,7 @@
 #include "platform/dos/console.h"
 
-#include <string>
-
 #include <algorithm>
+#include <string>
 
 namespace zv {
 
@@ -60,6 +59,10 @@ void Console::WriteChar(std::uint8_t ch) {
     case 13: s.cursorColumn = 0; return;
     default: break;
   }
+  // A cursor parked off the screen to hide it (the sound setup does) writes on the last row,
+  // never outside the 80x25 cells.
+  s.cursorRow = std::clamp(s.cursorRow, 0, TextScreen::kRows - 1);
+  s.cursorColumn = std::clamp(s.cursorColumn, 0, TextScreen::kColumns - 1);
   s.cell(s.cursorColumn, s.cursorRow) = Cell{ch, attr_};
   if (++s.cursorColumn == TextScreen::kColumns) {
     s.cursorColumn = 0;
