@@ -190,7 +190,7 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
   // volume, the channel's level or its pan has changed. A byte (0-255 around 128) at sample
   // volume and channel level 64 reaches full 16-bit scale: (byte - 128) * 256 * scale / 4096,
   // which is (byte - 128) * scale / 16.
-  const int scale = s.volume * c.level;  // 0-4096
+  const int scale = s.volume * c.level;  // volume and level are 0 to 64 each, so at most 4096
   if (scale != c.tableScale || c.pan != c.tablePan) {
     c.tableScale = scale, c.tablePan = c.pan;
     const int left = std::min(64, 64 - c.pan), right = std::min(64, 64 + c.pan);
