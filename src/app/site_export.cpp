@@ -1,7 +1,5 @@
 #include "app/site_export.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "core/zv.h"
 #include "gif/gif_picture.h"
 #include "platform/dos/clock.h"
+#include "platform/dos/scratch_directory.h"
 #include "platform/dos/console_dump.h"
 #include "platform/dos/cp437.h"
 #include "platform/host/headless_host.h"
@@ -38,22 +37,6 @@ constexpr std::string_view kGenerator = "<meta name=\"generator\" content=\"zedo
 constexpr std::string_view kWrittenList = ".zv-export";
 
 constexpr int kMenuPages = 6, kMenuRows = 20;
-
-// A directory of its own for the pictures the decoder reads, gone with it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "zv-site-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  fs::path path;
-};
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -269,7 +252,7 @@ std::string DistributionText(const std::vector<std::uint8_t>& bytes) {
 
 // Reads the issue out of the program file as the magazine does, on a machine of its own.
 int ReadIssue(const ResourceDirectory& resources, bool restrictedShown, Issue& issue, std::string& error) {
-  ScratchDirectory scratch;
+  ScratchDirectory scratch("zv-site");
   if (scratch.path.empty()) {
     error = "no temporary folder for the pictures";
     return kFailedExit;

@@ -1,37 +1,14 @@
 #include "picture_check.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include "gif/gif_picture.h"
 #include "platform/dos/clock.h"
+#include "platform/dos/scratch_directory.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/machine.h"
 
 namespace zv::pack {
-namespace {
-
-namespace fs = std::filesystem;
-
-// A directory of its own for the one file the decoder reads, gone with it.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "zvpack-picture-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  fs::path path;
-};
-
-}  // namespace
 
 PictureCheck CheckPicture(std::string_view bytes, const std::string& source) {
   PictureCheck check;
@@ -39,7 +16,7 @@ PictureCheck CheckPicture(std::string_view bytes, const std::string& source) {
     check.problem = std::move(problem->advice);
     return check;
   }
-  ScratchDirectory scratch;
+  ScratchDirectory scratch("zvpack-picture");
   if (scratch.path.empty() ||
       !(std::ofstream(scratch.path / "picture.gif", std::ios::binary) << bytes)) {
     check.problem = source + " could not be tried: no temporary folder for the decoder";
