@@ -51,6 +51,11 @@ EM_JS(double, zv_audio_ahead, (), {
   return ahead;
 });
 
+EM_JS(bool, zv_audio_playing, (), {
+  var page = Module.zvAudio;
+  return !!(page && page.out && page.ctx.state === 'running');
+});
+
 // Queues float samples behind what is queued, one channel after the other (copied into the
 // buffer whole, not sample by sample); `peak` is the loudest of them.
 EM_JS(void, zv_audio_queue, (const float* samples, int frames, int channels, double peak), {
@@ -101,6 +106,8 @@ void WebAudioOutput::RenderChunk() {
   render_(mix_);
   framesDone_ += frames_;
 }
+
+bool WebAudioOutput::heard() const { return render_ && audible_ && zv_audio_playing(); }
 
 void WebAudioOutput::Serve(Micros away) {
   if (!render_) return;

@@ -30,6 +30,8 @@ class WebAudioOutput final : public SoundOutput {
   // Renders what is due: what the browser plays next, or what the clock says has passed.
   // `away`: how long the program may be away before it serves again.
   void Serve(Micros away);
+  // Whether what is rendered is being played (the browser lets the page sound).
+  bool heard() const;
 
  private:
   void RenderChunk();

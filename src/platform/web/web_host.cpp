@@ -27,6 +27,10 @@ constexpr Micros kShortestSleep = 4'000;
 // a still spell may come up to kStillSleep late; then the program is back at frame pace.
 constexpr Micros kStill = 500'000;
 constexpr Micros kStillSleep = 100'000;
+// While the sound plays, the program sleeps no longer than this: what it queues before a
+// sleep must last the sleep out, and the longer the queue, the later a key is heard (a
+// volume step, the next tune).
+constexpr Micros kMostSleepWithSound = 150'000;
 
 }  // namespace
 
@@ -162,8 +166,12 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
   Micros now = clock_.Now();
   const bool still = now - lastChange_ >= kStill && keys.empty();
   if (still) until = std::max(until, now + kStillSleep);
+  const bool heard = std::any_of(outputs_.begin(), outputs_.end(), [](const WebAudioOutput* o) { return o->heard(); });
+  if (heard) until = std::min(until, now + kMostSleepWithSound);
   if (until - now >= kShortestSleep) {
-    // Back to the browser: it shows the canvas, plays the sound and collects the keys.
+    // Back to the browser: it shows the canvas, plays the sound and collects the keys. The
+    // sound queued first lasts the whole sleep, however long the program asked for.
+    for (WebAudioOutput* output : outputs_) output->Serve(until - now);
     zv_sleep(static_cast<int>((until - now) / 1000));
     lastYield_ = clock_.Now();
   } else {
@@ -176,7 +184,7 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
     }
   }
   if (zv_stop_requested()) keys.RequestQuit();
-  for (WebAudioOutput* output : outputs_) output->Serve(still ? kStillSleep : kMostBusy);
+  for (WebAudioOutput* output : outputs_) output->Serve(kMostBusy);
   TakeKeys(keys);
 }
 
