@@ -98,16 +98,18 @@ var Module = (function () {
 
   // ---- sound --------------------------------------------------------------------------
 
-  // The page's one AudioContext, made when the program first sounds; its latency that of
-  // playback (larger buffers, fewer wake-ups of the browser's audio: the program queues its
-  // sound ahead anyway). Until the browser lets it
-  // play (after the reader's first click or key), a line says how to hear it.
+  // The page's one AudioContext, made when the program first sounds. Its output takes the
+  // sound in buffers of about 50 ms: every buffer wakes the browser's audio twice over (its
+  // audio service and the page's rendering), and at the 23 ms of 'playback' those wake-ups
+  // were most of what the idle menu's music cost. The program queues its sound ahead anyway,
+  // and queues less for it (web_host.cpp), so a key is heard as soon as before. Until the
+  // browser lets it play (after the reader's first click or key), a line says how to hear it.
   function audioContext() {
     var audio = Module.zvAudio = Module.zvAudio || {};
     if (!audio.ctx) {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return null;
-      audio.ctx = new Ctx({latencyHint: 'playback'});
+      audio.ctx = new Ctx({latencyHint: 0.05});
       audio.ctx.addEventListener('statechange', showSoundHint);
       showSoundHint();
     }

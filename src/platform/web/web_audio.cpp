@@ -9,8 +9,9 @@ namespace zv {
 namespace {
 
 // Sound queued ahead of what the browser plays, besides the time until the program is back:
-// enough to ride out a frame or two in which the page does not come back to the program.
-constexpr double kAheadSeconds = 0.15;
+// enough for a timer that fires late on a busy machine and for the browser's clock, which
+// moves on by whole output buffers.
+constexpr double kAheadSeconds = 0.1;
 // After a pause (a hidden page is woken rarely), no more than this is caught up at once.
 constexpr std::int64_t kMostCatchUpMillis = 500;
 

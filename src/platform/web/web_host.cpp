@@ -29,8 +29,9 @@ constexpr Micros kStill = 500'000;
 constexpr Micros kStillSleep = 100'000;
 // While the sound plays, the program sleeps no longer than this: what it queues before a
 // sleep must last the sleep out, and the longer the queue, the later a key is heard (a
-// volume step, the next tune).
-constexpr Micros kMostSleepWithSound = 150'000;
+// volume step, the next tune). With the page's output buffers (page.js) a key is heard
+// within about 0.4 s, as with the 0.25 s sleeps and the smaller buffers the page had.
+constexpr Micros kMostSleepWithSound = 100'000;
 
 }  // namespace
 
