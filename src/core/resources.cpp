@@ -315,8 +315,7 @@ void RunResourcePhase(Zv& zv) {
   if (dir.programFileSize < dir.TailSize(0))
     ProgramFileDamaged(zv, "it is " + std::to_string(dir.programFileSize) + " bytes, too short for the " +
                                std::to_string(dir.TailSize(0)) + " bytes of the issue it carries");
-  zv.m.files.RemoveStaleTemporaries();
-  const DirectoryNames names = zv.m.files.ReadNames();
+  const DirectoryNames names = zv.m.files.RemoveStaleTemporaries();
   if (!CheckResourceFiles(zv, &names)) {
     CheckEntriesReadInPlace(zv);
     return;

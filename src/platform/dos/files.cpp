@@ -394,17 +394,23 @@ void Files::Erase(std::string_view dosName, CodeSite where) const {
     RaiseRunTimeError(DosErrorFromErrno(errno), "cannot delete " + path->filename().string() + ": " + Reason(errno), where);
 }
 
-void Files::RemoveStaleTemporaries() const {
+DirectoryNames Files::RemoveStaleTemporaries() const {
+  DirectoryNames names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
-    const std::string name = entry.path().filename().string();
+    std::string name = entry.path().filename().string();
     const auto owner = TemporaryOwner(name);
     // A number that is a process no longer there: its run was killed before it could clean up.
-    if (!owner || *owner == static_cast<long>(::getpid())) continue;
-    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.path().c_str());
+    if (owner && *owner != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(*owner), 0) != 0 &&
+        errno == ESRCH) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(entry.path().c_str()) == 0)
+        continue;
+    }
+    names.names_.push_back(std::move(name));
   }
+  names.writeBit_ = HasWriteBit(directory_);
+  return names;
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {

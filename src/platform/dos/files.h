@@ -166,8 +166,9 @@ class Files {
   void Erase(std::string_view dosName, CodeSite where = {}) const;
 
   // The temporary files of this program's own naming (NAME.PID.tmp~) that a run which no longer
-  // exists left behind, removed; another run's files, still being written, stay.
-  void RemoveStaleTemporaries() const;
+  // exists left behind, removed; another run's files, still being written, stay. The names of
+  // what stays come back, read in the same pass over the directory.
+  DirectoryNames RemoveStaleTemporaries() const;
 
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
