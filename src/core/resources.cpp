@@ -1,7 +1,7 @@
 #include "core/resources.h"
 
-#if defined(ZV_HAVE_LIBDEFLATE)
-#include <libdeflate.h>
+#if defined(ZV_HAVE_ISAL)
+#include <isa-l/crc.h>
 #else
 #include <zlib.h>
 #endif
@@ -255,8 +255,9 @@ class StopSignalsAtOnce {
 }  // namespace
 
 std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes) {
-#if defined(ZV_HAVE_LIBDEFLATE)
-  return libdeflate_crc32(0, bytes.data(), bytes.size());
+#if defined(ZV_HAVE_ISAL)
+  // The same CRC-32 as zlib's (gzip's), started from 0 as zlib's is.
+  return crc32_gzip_refl(0, bytes.data(), bytes.size());
 #else
   uLong crc = crc32(0L, Z_NULL, 0);
   // zlib takes at most 4 GiB a call; an entry is far smaller.
