@@ -121,9 +121,10 @@ Container ReadContainer(Zv& zv) {
   return c;
 }
 
-// The checksums of the entries, each taken just before its bytes go to the disk, while they
-// are still in the cache from the read. A CRC-32 runs at many gigabytes a second, so this
-// costs less than a thread of their own would to start and to wait for.
+// The checksums of the entries, each taken just before its bytes go to the disk, so that the
+// write finds them in the cache. The CRC runs at many gigabytes a second: taken here it costs
+// less than a thread of its own would to start and to wait for, and on one core that thread
+// only took turns with the copy.
 class Checksums {
  public:
   Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
