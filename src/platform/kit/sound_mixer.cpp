@@ -98,9 +98,12 @@ namespace {
 struct Clipper {
   static constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
   explicit Clipper(std::uint16_t gain) : gain(gain), bound(gain == 0 ? 0 : 32768 * kDivisor / gain + 1) {}
+  // Plain comparisons rather than std::min and std::max, whose references GCC builds into
+  // blends instead of the vector minimum and maximum.
   std::int16_t operator()(std::int32_t v) const {
-    v = std::max(std::min(v, bound), -bound) * gain / kDivisor;
-    return static_cast<std::int16_t>(std::max(std::min(v, 32767), -32768));
+    v = v < -bound ? -bound : v > bound ? bound : v;
+    v = v * gain / kDivisor;
+    return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
   }
   std::int32_t gain, bound;
 };
