@@ -116,13 +116,13 @@ TEST(Mixer, ManyChannelsAddUntilEachEnds) {
   Mix m;
   m.d().SetOutputGain(512);
   constexpr std::array<int, 5> kLengths = {20, 4, 16, 8, 12};
-  for (int c = 0; c < 5; ++c)
-    m.Play(c, std::vector<std::uint8_t>(static_cast<std::size_t>(kLengths[static_cast<std::size_t>(c)]), 0x88), 64,
-           64, 0);  // 2048 a frame
+  for (std::size_t c = 0; c < kLengths.size(); ++c)  // 2048 a frame each
+    m.Play(static_cast<int>(c), std::vector<std::uint8_t>(static_cast<std::size_t>(kLengths[c]), 0x88), 64, 64, 0);
   const auto f = m.Frames(24);
   for (int i = 0; i < 24; ++i) {
     const auto playing = std::count_if(kLengths.begin(), kLengths.end(), [i](int length) { return i < length; });
-    ASSERT_EQ(f[static_cast<std::size_t>(i)], std::make_pair(2048 * int(playing), 2048 * int(playing))) << "frame " << i;
+    const int sum = 2048 * static_cast<int>(playing);
+    ASSERT_EQ(f[static_cast<std::size_t>(i)], std::make_pair(sum, sum)) << "frame " << i;
   }
   m.Frames(1);
   for (int c = 0; c < 5; ++c) EXPECT_FALSE(m.t.machine.kit.ChannelPlaying(c)) << "channel " << c;

@@ -176,7 +176,8 @@ struct Voice {
   }
   // How many of the next `frames` frames come before the end, at least 1 once Ready.
   int Before(int frames) const {
-    return static_cast<int>(std::min<std::uint64_t>((end - position + step - 1) / step, static_cast<std::uint64_t>(frames)));
+    const std::uint64_t before = (end - position + step - 1) / step;
+    return static_cast<int>(std::min<std::uint64_t>(before, static_cast<std::uint64_t>(frames)));
   }
   std::uint64_t Next() {
     const std::uint64_t sides = table[data[position >> 32]];
