@@ -101,20 +101,22 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
     case DosFile::Mode::kCreate: flags |= O_RDWR; break;
     case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
   }
-  const std::string opening = "cannot open " + path.filename().string() + (writes ? " for writing: " : ": ");
+  // Built only for a refusal: a picture's button is opened many times a second.
+  const auto opening = [&] { return "cannot open " + path.filename().string() + (writes ? " for writing: " : ": "); };
   Fd fd(::open(path.c_str(), flags));
   if (fd.fd < 0) {
     const int error = errno;
     if (error == ELOOP && writes) Say(why, path, "a symbolic link");
     if (error == EISDIR) Say(why, path, "a directory");
     if (error == ENXIO || error == ENODEV) Say(why, path, "a FIFO or a device");
-    Explain(why, opening + Reason(error));
+    if (why) Explain(why, opening() + Reason(error));
     return error == ENXIO || error == ENODEV ? kAccessDenied : static_cast<int>(DosErrorFromErrno(error));
   }
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) {
-    Explain(why, opening + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    if (why) Explain(why, opening() + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   if (!S_ISREG(st.st_mode)) {
     Say(why, path, KindOf(st.st_mode));
@@ -122,7 +124,7 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
   }
   // The permission bits are checked here, not left to open(): root may write anything.
   if (writes && (st.st_mode & kWriteBits) == 0) {
-    Explain(why, opening + "it is read-only (it has no write permission bit)");
+    if (why) Explain(why, opening() + "it is read-only (it has no write permission bit)");
     return kAccessDenied;
   }
   if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) {
@@ -230,6 +232,15 @@ std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+std::size_t DosFile::ReadOnce(std::span<std::uint8_t> buffer, CodeSite where) {
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "read", 0, where);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Fail(DosErrorFromErrno(errno), "read", errno, where);
+  }
 }
 
 void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
