@@ -238,6 +238,46 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
   return kNoCode;
 }
 
+// The common case of the code loop, in a function of its own that calls nothing, so that all
+// of its state stays in registers: codes of strings the dictionary holds, while their bits are
+// in the buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and,
+// while the dictionary grows, the codes keep their width. It ends at the first code that is
+// anything else, without reading it: the caller's code by code path takes that one.
+template <bool kGrowing>
+void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std::size_t bitEnd,
+                           unsigned codeSize,
+                           std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
+                           unsigned& nextInOut, unsigned limit, unsigned clear, Entry& old) {
+  if (bitEnd < kMaxCodeSize) return;
+  const std::size_t bitStop = bitEnd - kMaxCodeSize;  // a code that starts here has its bits
+  const unsigned mask = (1u << codeSize) - 1;
+  std::size_t b = bitInOut, filled = filledInOut;
+  unsigned next = nextInOut;
+  std::uint64_t oldHead = old.head;
+  std::uint32_t oldOffset = old.offset, oldLength = old.length;
+  while (filled < stop && b <= bitStop && (!kGrowing || next < limit)) {
+    const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
+    if (c >= next || c - clear < 2) break;  // not in the dictionary yet, the clear or the end code
+    b += codeSize;
+    const Entry e = entries[c];
+    Store64(&out[filled], e.head);
+    if (e.length > 8) [[unlikely]]
+      CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
+    if constexpr (kGrowing) {
+      const std::uint64_t more = oldLength < 8 ? (e.head & 0xFF) << (8 * oldLength) : 0;
+      entries[next++] = {oldHead | more, oldOffset, oldLength + 1};
+    }
+    oldHead = e.head;
+    oldOffset = static_cast<std::uint32_t>(filled);
+    oldLength = e.length;
+    filled += e.length;
+  }
+  bitInOut = b;
+  filledInOut = filled;
+  nextInOut = next;
+  old = {oldHead, oldOffset, oldLength};
+}
+
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
 // function: the output's stores could otherwise alias all of them and force them back to
 // memory at each string.
@@ -314,35 +354,34 @@ void GifPicture::Decode() {
     // the output has room and the row is not full. Whatever else comes is left to the code
     // by code path below: the code that stopped this loop is read again there.
     while (drawing && !afterClear) {
-      const std::size_t rowEnd = rowStart + width;
-      const std::size_t roomEnd = outputSize_ - kOutputSlack;
-      std::size_t b = bit;
-      while (filled < rowEnd && filled <= roomEnd && b + kMaxCodeSize <= bitEnd) {
-        const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & ((1u << codeSize) - 1);
-        if (c >= next || c == clear || c == end) break;
-        b += codeSize;
-        const Entry e = entries[c];
-        Store64(&out[filled], e.head);
-        if (e.length > 8) [[unlikely]]
-          CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
-        if (next < kDictionarySize) {
-          entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
-          if (++next == kDictionarySize) frozenEnd = filled + e.length;
+      const std::size_t stop = std::min(rowStart + width, outputSize_ - kOutputSlack + 1);
+      // While the dictionary grows, the run stops at the entry that widens the codes, so
+      // that neither the width nor the dictionary's end is looked at per code.
+      const bool growing = next < kDictionarySize;
+      const std::size_t before = filled;
+      const unsigned nextBefore = next;
+      if (growing)
+        FastCodes<true>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, clear, old);
+      else
+        FastCodes<false>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, clear, old);
+      bool grew = false;
+      if (growing && next == limit && next != nextBefore) {
+        if (next == kDictionarySize) frozenEnd = filled;
+        if (codeSize < kMaxCodeSize) {
+          limit *= 2;
+          ++codeSize;
+        } else {
+          status_ = GifStatus::kDictionaryFull;
         }
-        old = {e.head, static_cast<std::uint32_t>(filled), e.length};
-        filled += e.length;
-        if (next >= limit) [[unlikely]] {
-          if (codeSize < kMaxCodeSize) {
-            limit *= 2;
-            ++codeSize;
-          } else {
-            status_ = GifStatus::kDictionaryFull;
-          }
-        }
+        grew = true;
+      } else if (!growing && filled != before) {
+        status_ = GifStatus::kDictionaryFull;  // every code read with the dictionary full says so
       }
-      bit = b;
-      if (filled - rowStart < width) break;
-      putRows();
+      if (filled - rowStart >= width) {
+        putRows();
+        continue;
+      }
+      if (!grew) break;
     }
 
     if (!readCode(code) || code == end) break;
