@@ -248,14 +248,17 @@ void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std:
                            unsigned codeSize,
                            std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
                            unsigned& nextInOut, unsigned limit, unsigned clear, Entry& old) {
-  if (bitEnd < kMaxCodeSize) return;
-  const std::size_t bitStop = bitEnd - kMaxCodeSize;  // a code that starts here has its bits
-  const unsigned mask = (1u << codeSize) - 1;
   std::size_t b = bitInOut, filled = filledInOut;
+  // A code that starts at `bitStop` or before has its bits, with room for the load's 64.
+  if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
   unsigned next = nextInOut;
+  // How many codes the run can take at most, counted down instead of two tests a code.
+  std::size_t count = (bitEnd - kMaxCodeSize - b) / codeSize + 1;
+  if constexpr (kGrowing) count = std::min<std::size_t>(count, limit - next);
+  const unsigned mask = (1u << codeSize) - 1;
   std::uint64_t oldHead = old.head;
   std::uint32_t oldOffset = old.offset, oldLength = old.length;
-  while (filled < stop && b <= bitStop && (!kGrowing || next < limit)) {
+  for (; count > 0 && filled < stop; --count) {
     const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
     if (c >= next || c - clear < 2) break;  // not in the dictionary yet, the clear or the end code
     b += codeSize;
