@@ -238,8 +238,8 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
   return kNoCode;
 }
 
-// The common case of the code loop, in a function of its own that calls nothing, so that all
-// of its state stays in registers: codes of strings the dictionary holds, while their bits are
+// The common case of the code loop, which calls nothing and keeps its state in locals, so that
+// it stays in registers: codes of strings the dictionary holds, while their bits are
 // in the buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and,
 // while the dictionary grows, the codes keep their width. It ends at the first code that is
 // anything else, without reading it: the caller's code by code path takes that one.
@@ -249,7 +249,7 @@ void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std:
                            std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
                            unsigned& nextInOut, unsigned limit, unsigned clear, Entry& old) {
   std::size_t b = bitInOut, filled = filledInOut;
-  // A code that starts at `bitStop` or before has its bits, with room for the load's 64.
+  // A code of the widest kind that starts at `b` has its bits, or the run takes none.
   if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
   unsigned next = nextInOut;
   // How many codes the run can take at most, counted down instead of two tests a code.
