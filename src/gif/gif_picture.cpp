@@ -203,6 +203,8 @@ bool GifPicture::StartCodeStream() {
   codeLimit_ = static_cast<std::uint16_t>(1 << codeSize_);
   // The literals never change; a literal above 255 (code sizes 9 to 11) draws its low 8 bits.
   for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = {i & 0xFF, 0, 1};
+  // The clear and end codes stand for no string: the fast code loop stops at a length of 0.
+  entries_[clearCode_] = entries_[endCode_] = {0, 0, 0};
   return true;
 }
 
@@ -247,7 +249,7 @@ template <bool kGrowing>
 void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std::size_t bitEnd,
                            unsigned codeSize,
                            std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
-                           unsigned& nextInOut, unsigned limit, unsigned clear, Entry& old) {
+                           unsigned& nextInOut, unsigned limit, Entry& old) {
   std::size_t b = bitInOut, filled = filledInOut;
   // A code of the widest kind that starts at `b` has its bits, or the run takes none.
   if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
@@ -256,29 +258,31 @@ void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std:
   std::size_t count = (bitEnd - kMaxCodeSize - b) / codeSize + 1;
   if constexpr (kGrowing) count = std::min<std::size_t>(count, limit - next);
   const unsigned mask = (1u << codeSize) - 1;
+  // The previous string ends where the output does: its offset is not kept apart.
   std::uint64_t oldHead = old.head;
-  std::uint32_t oldOffset = old.offset, oldLength = old.length;
+  std::uint32_t oldLength = old.length;
+  if (filled != std::size_t{old.offset} + oldLength) return;
   for (; count > 0 && filled < stop; --count) {
     const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
-    if (c >= next || c - clear < 2) break;  // not in the dictionary yet, the clear or the end code
-    b += codeSize;
+    if (c >= next) break;  // not in the dictionary yet
     const Entry e = entries[c];
+    if (e.length == 0) break;  // the clear or the end code
+    b += codeSize;
     Store64(&out[filled], e.head);
     if (e.length > 8) [[unlikely]]
       CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
     if constexpr (kGrowing) {
       const std::uint64_t more = oldLength < 8 ? (e.head & 0xFF) << (8 * oldLength) : 0;
-      entries[next++] = {oldHead | more, oldOffset, oldLength + 1};
+      entries[next++] = {oldHead | more, static_cast<std::uint32_t>(filled - oldLength), oldLength + 1};
     }
     oldHead = e.head;
-    oldOffset = static_cast<std::uint32_t>(filled);
     oldLength = e.length;
     filled += e.length;
   }
   bitInOut = b;
   filledInOut = filled;
   nextInOut = next;
-  old = {oldHead, oldOffset, oldLength};
+  old = {oldHead, static_cast<std::uint32_t>(filled - oldLength), oldLength};
 }
 
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
@@ -364,9 +368,9 @@ void GifPicture::Decode() {
       const std::size_t before = filled;
       const unsigned nextBefore = next;
       if (growing)
-        FastCodes<true>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, clear, old);
+        FastCodes<true>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, old);
       else
-        FastCodes<false>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, clear, old);
+        FastCodes<false>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, old);
       bool grew = false;
       if (growing && next == limit && next != nextBefore) {
         if (next == kDictionarySize) frozenEnd = filled;
