@@ -45,6 +45,9 @@ class DosFile {
   const std::string& name() const { return name_; }
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
   std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
+  // One read of the system: up to buffer.size() bytes, 0 only at the end of the file. A small
+  // file comes whole in one call, where ReadSome needs a second to see the end.
+  std::size_t ReadOnce(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
   void Read(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Writes the bytes and returns how many were written; a disk that fills up writes fewer.
