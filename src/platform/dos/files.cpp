@@ -92,7 +92,9 @@ struct Fd {
 // would hold it until a writer came) and, for writing, does not follow a symbolic link;
 // whatever it finds that is no regular file is refused. O_NONBLOCK changes nothing for a
 // regular file afterwards.
-int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdOut, std::string* why) {
+// The path comes as a plain string: a picture's button is opened many times a second, and a
+// filesystem path splits itself into its parts whenever it is made.
+int OpenExisting(const std::string& path, DosFile::Mode mode, int& fdOut, std::string* why) {
   const bool writes = mode != DosFile::Mode::kRead;
   int flags = O_CLOEXEC | O_NONBLOCK | (writes ? O_NOFOLLOW : 0);
   switch (mode) {
@@ -101,20 +103,23 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
     case DosFile::Mode::kCreate: flags |= O_RDWR; break;
     case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
   }
-  const std::string opening = "cannot open " + path.filename().string() + (writes ? " for writing: " : ": ");
+  // Built only for a refusal.
+  const auto shownName = [&path] { return std::filesystem::path(path).filename().string(); };
+  const auto opening = [&] { return "cannot open " + shownName() + (writes ? " for writing: " : ": "); };
   Fd fd(::open(path.c_str(), flags));
   if (fd.fd < 0) {
     const int error = errno;
     if (error == ELOOP && writes) Say(why, path, "a symbolic link");
     if (error == EISDIR) Say(why, path, "a directory");
     if (error == ENXIO || error == ENODEV) Say(why, path, "a FIFO or a device");
-    Explain(why, opening + Reason(error));
+    if (why) Explain(why, opening() + Reason(error));
     return error == ENXIO || error == ENODEV ? kAccessDenied : static_cast<int>(DosErrorFromErrno(error));
   }
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) {
-    Explain(why, opening + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    if (why) Explain(why, opening() + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   if (!S_ISREG(st.st_mode)) {
     Say(why, path, KindOf(st.st_mode));
@@ -122,12 +127,13 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
   }
   // The permission bits are checked here, not left to open(): root may write anything.
   if (writes && (st.st_mode & kWriteBits) == 0) {
-    Explain(why, opening + "it is read-only (it has no write permission bit)");
+    if (why) Explain(why, opening() + "it is read-only (it has no write permission bit)");
     return kAccessDenied;
   }
   if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) {
-    Explain(why, "cannot empty " + path.filename().string() + ": " + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, "cannot empty " + shownName() + ": " + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   fdOut = fd.release();
   return 0;
@@ -164,6 +170,15 @@ std::optional<long> TemporaryOwner(std::string_view name) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
   return pid;
+}
+
+// directory / name, for a name of the directory itself (no separator in it), without making
+// a filesystem path of it.
+std::string HostPath(const std::filesystem::path& directory, const std::string& name) {
+  std::string path = directory.native();
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
 }
 
 bool ValidName(std::string_view dosName) {
@@ -230,6 +245,15 @@ std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+std::size_t DosFile::ReadOnce(std::span<std::uint8_t> buffer, CodeSite where) {
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "read", 0, where);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Fail(DosErrorFromErrno(errno), "read", errno, where);
+  }
 }
 
 void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
@@ -353,10 +377,10 @@ DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& f
   // The name as written first, then a file of it in another case; a new file takes the name
   // as written.
   const auto found = names ? names->Find(name) : std::optional<std::string>(name);
-  if (found) error = OpenExisting(directory_ / *found, mode, fd, why);
+  if (found) error = OpenExisting(HostPath(directory_, *found), mode, fd, why);
   if (error == kFileNotFound && !names) {
     if (const auto other = ReadNames().Find(name); other && *other != name)
-      error = OpenExisting(directory_ / *other, mode, fd, why);
+      error = OpenExisting(HostPath(directory_, *other), mode, fd, why);
   }
   if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
     if (why) why->clear();
@@ -369,7 +393,7 @@ DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& f
 
 DosError Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file, std::string* why) {
   int fd = -1;
-  int error = OpenExisting(path, mode, fd, why);
+  int error = OpenExisting(path.native(), mode, fd, why);
   if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
     if (why) why->clear();
     error = CreateNew(path, fd, why);
@@ -394,17 +418,23 @@ void Files::Erase(std::string_view dosName, CodeSite where) const {
     RaiseRunTimeError(DosErrorFromErrno(errno), "cannot delete " + path->filename().string() + ": " + Reason(errno), where);
 }
 
-void Files::RemoveStaleTemporaries() const {
+DirectoryNames Files::RemoveStaleTemporaries() const {
+  DirectoryNames names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
-    const std::string name = entry.path().filename().string();
+    std::string name = entry.path().filename().string();
     const auto owner = TemporaryOwner(name);
     // A number that is a process no longer there: its run was killed before it could clean up.
-    if (!owner || *owner == static_cast<long>(::getpid())) continue;
-    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.path().c_str());
+    if (owner && *owner != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(*owner), 0) != 0 &&
+        errno == ESRCH) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(entry.path().c_str()) == 0)
+        continue;
+    }
+    names.names_.push_back(std::move(name));
   }
+  names.writeBit_ = HasWriteBit(directory_);
+  return names;
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {

@@ -45,6 +45,9 @@ class DosFile {
   const std::string& name() const { return name_; }
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
   std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
+  // One read of the system: up to buffer.size() bytes, 0 only at the end of the file. A small
+  // file comes whole in one call, where ReadSome needs a second to see the end.
+  std::size_t ReadOnce(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
   void Read(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Writes the bytes and returns how many were written; a disk that fills up writes fewer.
@@ -166,8 +169,9 @@ class Files {
   void Erase(std::string_view dosName, CodeSite where = {}) const;
 
   // The temporary files of this program's own naming (NAME.PID.tmp~) that a run which no longer
-  // exists left behind, removed; another run's files, still being written, stay.
-  void RemoveStaleTemporaries() const;
+  // exists left behind, removed; another run's files, still being written, stay. The names of
+  // what stays come back, read in the same pass over the directory.
+  DirectoryNames RemoveStaleTemporaries() const;
 
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
