@@ -200,7 +200,7 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
     copy.file.file().Write(bytes);
   }
   std::string why;
-  if (const int error = copy.file.TryFinish(false, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
+  if (const DosError error = copy.file.TryFinish(false, &why); error != DosError::kNone) RaiseRunTimeError(error, why);
   return copy;
 }
 
@@ -308,7 +308,7 @@ void ExtractEntry(Zv& zv, std::string_view name, int k) {
   program.Close();
   Copy copy = CopyOut(zv, k, name, entry, nullptr);
   std::string why;
-  if (const int error = copy.file.TryRename(&why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
+  if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone) RaiseRunTimeError(error, why);
 }
 
 void RunResourcePhase(Zv& zv) {
@@ -359,8 +359,8 @@ void RunResourcePhase(Zv& zv) {
     zv.m.CheckStopSignal();
     std::string why;
     const ResourceEntry& e = dir.entries[copy.entry - 1];
-    if (const int error = copy.file.TryRename(&why); error != 0 && !ResourceFileMatches(zv, e, nullptr))
-      RaiseRunTimeError(static_cast<DosError>(error), why);
+    if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone && !ResourceFileMatches(zv, e, nullptr))
+      RaiseRunTimeError(error, why);
   }
   zv.m.console.textcolor(15);
   zv.m.CheckStopSignal();

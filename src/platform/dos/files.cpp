@@ -149,8 +149,9 @@ int CreateNew(const std::filesystem::path& path, int& fdOut, std::string* why) {
   }
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    Explain(why, creating + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, creating + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   KeepOwnerWritable(fd);
   fdOut = fd;
@@ -414,8 +415,10 @@ DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where
 void Files::Erase(std::string_view dosName, CodeSite where) const {
   const auto path = Resolve(dosName);
   if (!path) RaiseRunTimeError(DosError::kPathNotFound, "cannot delete " + Cp437ToUtf8(dosName) + ": not a name of this directory", where);
-  if (::unlink(path->c_str()) != 0)
-    RaiseRunTimeError(DosErrorFromErrno(errno), "cannot delete " + path->filename().string() + ": " + Reason(errno), where);
+  if (::unlink(path->c_str()) != 0) {
+    const int error = errno;
+    RaiseRunTimeError(DosErrorFromErrno(error), "cannot delete " + path->filename().string() + ": " + Reason(error), where);
+  }
 }
 
 DirectoryNames Files::RemoveStaleTemporaries() const {
@@ -467,10 +470,10 @@ std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosNa
   return bytes;
 }
 
-int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
-                      const DirectoryNames* names) const {
+DosError Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
+                           const DirectoryNames* names) const {
   const auto target = Resolve(dosName, names);
-  if (!target) return static_cast<int>(DosError::kPathNotFound);
+  if (!target) return DosError::kPathNotFound;
   // What stands under the name now, looked at and not followed: a symbolic link is replaced
   // itself, anything else that is no regular file stays and the write is refused.
   const std::string shown = target->filename().string();
@@ -482,21 +485,21 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   if (looked == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       Say(why, *target, KindOf(st.st_mode));
-      return kAccessDenied;
+      return DosError::kAccessDenied;
     }
     if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) {
       Explain(why, "cannot replace " + shown + ": it is read-only (it has no write permission bit)");
-      return kAccessDenied;
+      return DosError::kAccessDenied;
     }
   } else if (looked != ENOENT) {
     Explain(why, "cannot look at " + shown + ": " + Reason(looked));
-    return static_cast<int>(DosErrorFromErrno(looked));
+    return DosErrorFromErrno(looked);
   }
   // A run of replacements with the names read once looks at the directory's bit once too.
   if (!(names ? names->writeBit_ : HasWriteBit(directory_))) {
     Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) +
                      ": it is read-only (it has no write permission bit)");
-    return kAccessDenied;
+    return DosError::kAccessDenied;
   }
   // The temporary name is this process's own and made new, never opened through whatever a
   // killed run left there; another run writing the same file beside it has a name of its own.
@@ -506,33 +509,34 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   // Only a run of this same number, long gone, can have left this name.
   if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0666);
   if (fd < 0) {
-    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) + ": " + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) + ": " + Reason(error));
+    return DosErrorFromErrno(error);
   }
   KeepOwnerWritable(fd);
   replacement = NewFile();
   replacement.file_ = DosFile(fd, shown);
   replacement.temp_ = std::move(temp);
   replacement.target_ = *target;
-  return 0;
+  return DosError::kNone;
 }
 
 NewFile Files::Replace(std::string_view dosName, CodeSite where, const DirectoryNames* names) const {
   NewFile replacement;
   std::string why;
-  if (const int error = TryReplace(dosName, replacement, &why, names); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  if (const DosError error = TryReplace(dosName, replacement, &why, names); error != DosError::kNone)
+    RaiseRunTimeError(error, why, where);
   return replacement;
 }
 
-int Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes, std::string* why) const {
+DosError Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes, std::string* why) const {
   NewFile replacement;
-  if (const int error = TryReplace(dosName, replacement, why); error != 0) return error;
+  if (const DosError error = TryReplace(dosName, replacement, why); error != DosError::kNone) return error;
   try {
     replacement.file().Write(bytes);
   } catch (const RunTimeError& e) {
     if (why) *why = e.detail;
-    return e.code;
+    return static_cast<DosError>(e.code);
   }
   return replacement.TryCommit(true, why);
 }
@@ -563,8 +567,8 @@ void NewFile::Discard() {
   temp_.clear();
 }
 
-int NewFile::TryFinish(bool sync, std::string* why) {
-  if (!file_.open()) return static_cast<int>(DosError::kFileNotOpen);
+DosError NewFile::TryFinish(bool sync, std::string* why) {
+  if (!file_.open()) return DosError::kFileNotOpen;
   const std::string shown = target_.filename().string();
   int error = sync && ::fsync(file_.fd_) != 0 ? errno : 0;
   const int fd = std::exchange(file_.fd_, -1);
@@ -572,31 +576,31 @@ int NewFile::TryFinish(bool sync, std::string* why) {
   if (error != 0) {
     Explain(why, "cannot write " + shown + ": " + Reason(error));
     Discard();
-    return static_cast<int>(DosErrorFromErrno(error));
+    return DosErrorFromErrno(error);
   }
-  return 0;
+  return DosError::kNone;
 }
 
-int NewFile::TryRename(std::string* why) {
-  if (temp_.empty()) return static_cast<int>(DosError::kFileNotOpen);
+DosError NewFile::TryRename(std::string* why) {
+  if (temp_.empty()) return DosError::kFileNotOpen;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     Explain(why, "cannot put " + target_.filename().string() + " in place: " + Reason(error));
     Discard();
-    return static_cast<int>(DosErrorFromErrno(error));
+    return DosErrorFromErrno(error);
   }
   temp_.clear();
-  return 0;
+  return DosError::kNone;
 }
 
-int NewFile::TryCommit(bool sync, std::string* why) {
-  if (const int error = TryFinish(sync, why); error != 0) return error;
+DosError NewFile::TryCommit(bool sync, std::string* why) {
+  if (const DosError error = TryFinish(sync, why); error != DosError::kNone) return error;
   return TryRename(why);
 }
 
 void NewFile::Commit(bool sync, CodeSite where) {
   std::string why;
-  if (const int error = TryCommit(sync, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  if (const DosError error = TryCommit(sync, &why); error != DosError::kNone) RaiseRunTimeError(error, why, where);
 }
 
 std::filesystem::path RunningProgramPath() {
