@@ -4,6 +4,10 @@
 #include <cstring>
 #include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zv {
 
 bool ParseScaling(std::string_view text, Scaling& scaling) {
@@ -175,6 +179,119 @@ WindowPicture::Rows WindowPicture::UpdateText(const Screen& screen, bool blinkPh
   }
   if (changed.empty()) return {};
   return changed;
+}
+
+// The pixel centres of `to` pixels laid over `from` in 16.16 fixed point, to the same rounding
+// as SDL's (and pixman's): the step rounded down, the first centre at half a step less half a pixel.
+std::vector<LinearScaler::Tap> LinearScaler::Taps(int from, int to) {
+  std::vector<Tap> taps(static_cast<std::size_t>(to));
+  const std::int64_t step = (std::int64_t{from} << 16) / to;
+  std::int64_t at = (step + 1) / 2 - 0x8000;
+  for (Tap& tap : taps) {
+    if (at < 0) {
+      tap = {0, 0};  // before the first centre: the first pixel
+    } else if ((at >> 16) > from - 2) {
+      tap = {from - 2, 128};  // past the last centre: the last pixel
+    } else {
+      tap = {static_cast<int>(at >> 16), static_cast<int>((at >> 9) & 127)};
+    }
+    at += step;
+  }
+  return taps;
+}
+
+namespace {
+
+// Each byte of the two rows blended, `weight` of 128 of the second: the row down.
+void BlendRows(const std::uint8_t* a, const std::uint8_t* b, int weight, std::size_t bytes, std::uint8_t* out) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_set1_epi16(static_cast<short>(128 - weight)), vb = _mm_set1_epi16(static_cast<short>(weight));
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), va),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), vb));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), va),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), vb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(lo, 7), _mm_srli_epi16(hi, 7)));
+  }
+#endif
+  // 255 * 128 fits 16 bits: the compiler may blend eight or sixteen bytes at a time.
+  const auto wa = static_cast<std::uint16_t>(128 - weight), wb = static_cast<std::uint16_t>(weight);
+  for (; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb) >> 7);
+}
+
+// One row blended across to the columns' taps.
+void BlendAcross(const std::uint32_t* in, const LinearScaler::Tap* taps, [[maybe_unused]] const std::uint16_t* weights,
+                 int width, std::uint32_t* out) {
+  int x = 0;
+#ifdef __SSE2__
+  // Four window pixels at a time: each pixel's two neighbours in one load, their channels
+  // widened to 16 bits and weighed, the two halves added.
+  const __m128i zero = _mm_setzero_si128();
+  const auto pair = [&](int at) {
+    const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + taps[at].index));
+    return _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * static_cast<std::ptrdiff_t>(at))));
+  };
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p0 = pair(x), p1 = pair(x + 1), p2 = pair(x + 2), p3 = pair(x + 3);
+    const __m128i s01 = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 7);
+    const __m128i s23 = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p2, p3), _mm_unpackhi_epi64(p2, p3)), 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(s01, s23));
+  }
+#endif
+  for (; x < width; ++x) {
+    std::uint8_t a[4], b[4], c[4];
+    std::memcpy(a, in + taps[x].index, 4);
+    std::memcpy(b, in + taps[x].index + 1, 4);
+    const int wb = taps[x].weight, wa = 128 - wb;
+    for (int k = 0; k < 4; ++k) c[k] = static_cast<std::uint8_t>((a[k] * wa + b[k] * wb) >> 7);
+    std::memcpy(out + x, c, 4);
+  }
+}
+
+}  // namespace
+
+WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int sourceHeight,
+                                        WindowPicture::Rows changed, PixelTarget target, int width, int height) {
+  if (sourceWidth != sourceWidth_ || sourceHeight != sourceHeight_ || width != width_ || height != height_) {
+    sourceWidth_ = sourceWidth, sourceHeight_ = sourceHeight, width_ = width, height_ = height;
+    columns_ = Taps(sourceWidth, width);
+    rows_ = Taps(sourceHeight, height);
+    columnWeights_.resize(columns_.size() * 8);
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+      std::fill_n(&columnWeights_[8 * x], 4, static_cast<std::uint16_t>(128 - columns_[x].weight));
+      std::fill_n(&columnWeights_[8 * x + 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
+    }
+    across_.assign(static_cast<std::size_t>(sourceHeight) * width, 0);
+    changed = {0, sourceHeight};
+  }
+  changed.first = std::max(changed.first, 0), changed.last = std::min(changed.last, sourceHeight);
+  if (changed.empty()) return {};
+  for (int y = changed.first; y < changed.last; ++y)
+    BlendAcross(source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch, columns_.data(), columnWeights_.data(),
+                width, &across_[static_cast<std::size_t>(y) * width]);
+
+  // The window rows that take a changed row as either neighbour; the taps only ever go down.
+  const auto first = std::partition_point(rows_.begin(), rows_.end(),
+                                          [&](const Tap& t) { return t.index + 1 < changed.first; });
+  const auto last = std::partition_point(first, rows_.end(), [&](const Tap& t) { return t.index < changed.last; });
+  const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  for (auto tap = first; tap != last; ++tap) {
+    const int y = static_cast<int>(tap - rows_.begin());
+    const auto* a = reinterpret_cast<const std::uint8_t*>(&across_[static_cast<std::size_t>(tap->index) * width]);
+    auto* out = reinterpret_cast<std::uint8_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch);
+    // A window row on a picture row's centre is that row itself.
+    if (tap->weight == 0 || tap->weight == 128) {
+      std::memcpy(out, a + (tap->weight ? bytes : 0), bytes);
+    } else {
+      BlendRows(a, a + bytes, tap->weight, bytes, out);
+    }
+  }
+  return {static_cast<int>(first - rows_.begin()), static_cast<int>(last - rows_.begin())};
 }
 
 }  // namespace zv
