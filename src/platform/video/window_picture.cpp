@@ -7,6 +7,11 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+// On x86-64 the scaler also has AVX2 blends, taken when the processor has them.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZV_HAVE_AVX2_BLENDS 1
+#include <immintrin.h>
+#endif
 
 namespace zv {
 
@@ -202,9 +207,63 @@ std::vector<LinearScaler::Tap> LinearScaler::Taps(int from, int to) {
 
 namespace {
 
+#ifdef ZV_HAVE_AVX2_BLENDS
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+// Thirty-two bytes at a time, each byte of one row beside its byte of the other, both weighed
+// and added in one step; the weights are 1 to 127 (a row of weight 0 or 128 is copied). Says
+// how many bytes it blended.
+__attribute__((target("avx2"))) std::size_t BlendRowsAvx2(const std::uint8_t* a, const std::uint8_t* b, int weight,
+                                                          std::size_t bytes, std::uint8_t* out) {
+  const __m256i weights = _mm256_set1_epi16(static_cast<short>(weight << 8 | (128 - weight)));
+  std::size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(x, y), weights), 7);
+    const __m256i hi = _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(x, y), weights), 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+// Window pixels `at` .. `at` + 3, two pairs, as 16-bit channels: a pair's neighbours lie in
+// the four picture pixels from the first one's left neighbour, which one load brings; a
+// shuffle sets each channel of a left neighbour beside the same channel of its right one, and
+// one step weighs and adds them.
+__attribute__((target("avx2"))) inline __m256i FourAcross(const std::uint32_t* in, const LinearScaler::Tap* taps,
+                                                          const std::uint8_t* shuffles, const std::uint8_t* weights,
+                                                          int at) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at].index));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at + 2].index));
+  const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  const __m256i paired = _mm256_shuffle_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles + 8 * at)));
+  return _mm256_srli_epi16(
+      _mm256_maddubs_epi16(paired, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * at))), 7);
+}
+
+// Eight window pixels at a time, stopping before a pair's four picture pixels would reach past
+// the row. Says how many pixels it made.
+__attribute__((target("avx2"))) int BlendAcrossAvx2(const std::uint32_t* in, int inWidth, const LinearScaler::Tap* taps,
+                                                    const std::uint8_t* shuffles, const std::uint8_t* weights, int width,
+                                                    std::uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= width && taps[x + 6].index + 4 <= inWidth; x += 8) {
+    // The packing interleaves the halves of the two groups of four; the permutation sorts them.
+    const __m256i both = _mm256_packus_epi16(FourAcross(in, taps, shuffles, weights, x),
+                                             FourAcross(in, taps, shuffles, weights, x + 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(both, 0xD8));
+  }
+  return x;
+}
+#endif
+
 // Each byte of the two rows blended, `weight` of 128 of the second: the row down.
 void BlendRows(const std::uint8_t* a, const std::uint8_t* b, int weight, std::size_t bytes, std::uint8_t* out) {
   std::size_t i = 0;
+#ifdef ZV_HAVE_AVX2_BLENDS
+  if (kAvx2) i = BlendRowsAvx2(a, b, weight, bytes, out);
+#endif
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   const __m128i va = _mm_set1_epi16(static_cast<short>(128 - weight)), vb = _mm_set1_epi16(static_cast<short>(weight));
@@ -223,10 +282,9 @@ void BlendRows(const std::uint8_t* a, const std::uint8_t* b, int weight, std::si
   for (; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb) >> 7);
 }
 
-// One row blended across to the columns' taps.
+// One row blended across to the columns' taps, from window pixel `x` on.
 void BlendAcross(const std::uint32_t* in, const LinearScaler::Tap* taps, [[maybe_unused]] const std::uint16_t* weights,
-                 int width, std::uint32_t* out) {
-  int x = 0;
+                 int x, int width, std::uint32_t* out) {
 #ifdef __SSE2__
   // Four window pixels at a time: each pixel's two neighbours in one load, their channels
   // widened to 16 bits and weighed, the two halves added.
@@ -255,6 +313,37 @@ void BlendAcross(const std::uint32_t* in, const LinearScaler::Tap* taps, [[maybe
 
 }  // namespace
 
+// For the blends that take window pixels in pairs: per pair, where in the four picture pixels
+// from the first one's left neighbour each channel of each neighbour lies, and the weights as
+// signed bytes. A pixel on a neighbour's centre (a weight of 0 or 128, beyond a signed byte)
+// takes that neighbour twice at 64. None when a pair's neighbours spread wider than four
+// pixels, as they do when the picture shrinks to less than half.
+void LinearScaler::PairColumns() {
+  pairShuffles_.clear(), pairWeights_.clear();
+  const std::size_t pairs = (columns_.size() + 1) / 2;
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
+    const int base = columns_[2 * pair].index;
+    for (std::size_t at = 2 * pair; at < 2 * pair + 2; ++at) {
+      const Tap tap = at < columns_.size() ? columns_[at] : columns_[2 * pair];
+      int left = tap.index - base, right = left + 1, wl = 128 - tap.weight, wr = tap.weight;
+      if (tap.weight == 0 || tap.weight == 128) {
+        left = right = tap.weight ? right : left;
+        wl = wr = 64;
+      }
+      if (right > 3) {
+        pairShuffles_.clear(), pairWeights_.clear();
+        return;
+      }
+      for (int k = 0; k < 4; ++k) {
+        pairShuffles_.push_back(static_cast<std::uint8_t>(4 * left + k));
+        pairShuffles_.push_back(static_cast<std::uint8_t>(4 * right + k));
+        pairWeights_.push_back(static_cast<std::uint8_t>(wl));
+        pairWeights_.push_back(static_cast<std::uint8_t>(wr));
+      }
+    }
+  }
+}
+
 WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int sourceHeight,
                                         WindowPicture::Rows changed, PixelTarget target, int width, int height) {
   if (sourceWidth != sourceWidth_ || sourceHeight != sourceHeight_ || width != width_ || height != height_) {
@@ -266,14 +355,22 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
       std::fill_n(&columnWeights_[8 * x], 4, static_cast<std::uint16_t>(128 - columns_[x].weight));
       std::fill_n(&columnWeights_[8 * x + 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
     }
+    PairColumns();
     across_.assign(static_cast<std::size_t>(sourceHeight) * width, 0);
     changed = {0, sourceHeight};
   }
   changed.first = std::max(changed.first, 0), changed.last = std::min(changed.last, sourceHeight);
   if (changed.empty()) return {};
-  for (int y = changed.first; y < changed.last; ++y)
-    BlendAcross(source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch, columns_.data(), columnWeights_.data(),
-                width, &across_[static_cast<std::size_t>(y) * width]);
+  for (int y = changed.first; y < changed.last; ++y) {
+    const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch;
+    std::uint32_t* out = &across_[static_cast<std::size_t>(y) * width];
+    int x = 0;
+#ifdef ZV_HAVE_AVX2_BLENDS
+    if (kAvx2 && !pairShuffles_.empty())
+      x = BlendAcrossAvx2(in, sourceWidth, columns_.data(), pairShuffles_.data(), pairWeights_.data(), width, out);
+#endif
+    BlendAcross(in, columns_.data(), columnWeights_.data(), x, width, out);
+  }
 
   // The window rows that take a changed row as either neighbour; the taps only ever go down.
   const auto first = std::partition_point(rows_.begin(), rows_.end(),

@@ -96,9 +96,12 @@ class LinearScaler {
   static std::vector<Tap> Taps(int from, int to);
 
  private:
+  void PairColumns();
+
   int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint16_t> columnWeights_;  // per column: 128 - weight four times, then weight four times
+  std::vector<std::uint8_t> pairShuffles_, pairWeights_;  // see PairColumns
   std::vector<std::uint32_t> across_;         // each row of the source blended to `width_` pixels
 };
 
