@@ -356,21 +356,29 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
       std::fill_n(&columnWeights_[8 * x + 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
     }
     PairColumns();
-    across_.assign(static_cast<std::size_t>(sourceHeight) * width, 0);
+    across_.assign(2 * static_cast<std::size_t>(width), 0);
     changed = {0, sourceHeight};
   }
   changed.first = std::max(changed.first, 0), changed.last = std::min(changed.last, sourceHeight);
   if (changed.empty()) return {};
-  for (int y = changed.first; y < changed.last; ++y) {
-    const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch;
-    std::uint32_t* out = &across_[static_cast<std::size_t>(y) * width];
+  const auto blendAcross = [&](int row, std::uint32_t* out) {
+    const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(row) * source.pitch;
     int x = 0;
 #ifdef ZV_HAVE_AVX2_BLENDS
     if (kAvx2 && !pairShuffles_.empty())
       x = BlendAcrossAvx2(in, sourceWidth, columns_.data(), pairShuffles_.data(), pairWeights_.data(), width, out);
 #endif
     BlendAcross(in, columns_.data(), columnWeights_.data(), x, width, out);
-  }
+  };
+  // Picture row `row` blended across, in the slot of its parity: the window rows go down the
+  // picture, so the two a window row blends are the last two made, or made now.
+  std::array<int, 2> made{-1, -1};
+  const auto acrossRow = [&](int row) {
+    const std::size_t slot = static_cast<std::size_t>(row) % 2;
+    std::uint32_t* out = &across_[slot * static_cast<std::size_t>(width)];
+    if (made[slot] != row) blendAcross(row, out), made[slot] = row;
+    return reinterpret_cast<const std::uint8_t*>(out);
+  };
 
   // The window rows that take a changed row as either neighbour; the taps only ever go down.
   const auto first = std::partition_point(rows_.begin(), rows_.end(),
@@ -378,14 +386,13 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
   const auto last = std::partition_point(first, rows_.end(), [&](const Tap& t) { return t.index < changed.last; });
   const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
   for (auto tap = first; tap != last; ++tap) {
-    const int y = static_cast<int>(tap - rows_.begin());
-    const auto* a = reinterpret_cast<const std::uint8_t*>(&across_[static_cast<std::size_t>(tap->index) * width]);
-    auto* out = reinterpret_cast<std::uint8_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch);
-    // A window row on a picture row's centre is that row itself.
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(tap - rows_.begin()) * target.pitch;
     if (tap->weight == 0 || tap->weight == 128) {
-      std::memcpy(out, a + (tap->weight ? bytes : 0), bytes);
+      // A window row on a picture row's centre is that row blended across.
+      blendAcross(tap->index + tap->weight / 128, out);
     } else {
-      BlendRows(a, a + bytes, tap->weight, bytes, out);
+      const std::uint8_t* upper = acrossRow(tap->index);
+      BlendRows(upper, acrossRow(tap->index + 1), tap->weight, bytes, reinterpret_cast<std::uint8_t*>(out));
     }
   }
   return {static_cast<int>(first - rows_.begin()), static_cast<int>(last - rows_.begin())};

@@ -76,13 +76,13 @@ class WindowPicture {
 // outermost centres, and each window pixel is a 7-bit fixed-point blend of its four nearest
 // picture pixels, each channel alike. Here the rows are blended across first and then down,
 // rounding down after each (SDL blends down first), so a pixel may come out one level darker
-// or lighter than SDL's. The rows blended across are kept: when only some rows of the picture
-// changed, only those are blended again, and only the window rows they reach.
+// or lighter than SDL's. When only some rows of the picture changed, only the window rows they
+// reach are made again, from the whole picture.
 class LinearScaler {
  public:
-  // Rows `changed` of `source` (`sourceWidth` x `sourceHeight`, at least 2x2) differ from the
-  // last call; recomputes the pixels of `target` (`width` x `height`) that depend on them and
-  // says which rows those are. A new size, or after Forget, recomputes all of them.
+  // Rows `changed` of `source` (`sourceWidth` x `sourceHeight`, at least 2x2, the whole
+  // picture) differ from the last call; recomputes the pixels of `target` (`width` x `height`)
+  // that depend on them and says which rows those are. A new size, or after Forget, recomputes all of them.
   WindowPicture::Rows Scale(PixelTarget source, int sourceWidth, int sourceHeight, WindowPicture::Rows changed,
                             PixelTarget target, int width, int height);
   void Forget() { sourceWidth_ = 0; }
@@ -102,7 +102,7 @@ class LinearScaler {
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint16_t> columnWeights_;  // per column: 128 - weight four times, then weight four times
   std::vector<std::uint8_t> pairShuffles_, pairWeights_;  // see PairColumns
-  std::vector<std::uint32_t> across_;         // each row of the source blended to `width_` pixels
+  std::vector<std::uint32_t> across_;  // room for two rows of the source blended to `width_` pixels
 };
 
 }  // namespace zv
