@@ -113,6 +113,8 @@ WindowPicture::Rows WindowPicture::Update(const Screen& screen, bool blinkPhase,
           const std::uint64_t twice = colour[in[x]] * 0x1'0000'0001ull;
           std::memcpy(row + 2 * x, &twice, sizeof twice);
         }
+      } else if (scale == 1) {
+        for (int x = 0; x < Screen::kWidth; ++x) row[x] = colour[in[x]];
       } else {
         for (int x = 0; x < Screen::kWidth; ++x) line[static_cast<std::size_t>(x)] = colour[in[x]];
         Widen(line.data(), Screen::kWidth, scale, row);
@@ -370,15 +372,18 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
 #endif
     BlendAcross(in, columns_.data(), columnWeights_.data(), x, width, out);
   };
-  // Picture row `row` blended across, in the slot of its parity: the window rows go down the
-  // picture, so the two a window row blends are the last two made, or made now.
+  // Picture rows blended across, each in the slot of its row's parity: the window rows go down
+  // the picture, so the two rows a window row blends are the last two made, or made now. A
+  // window row on a picture row's centre is that row blended across, made straight into the
+  // window, where the next window row finds it.
   std::array<int, 2> made{-1, -1};
-  const auto acrossRow = [&](int row) {
+  std::array<const std::uint32_t*, 2> where{};
+  const auto acrossRow = [&](int row, std::uint32_t* into) {
     const std::size_t slot = static_cast<std::size_t>(row) % 2;
-    std::uint32_t* out = &across_[slot * static_cast<std::size_t>(width)];
-    if (made[slot] != row) blendAcross(row, out), made[slot] = row;
-    return reinterpret_cast<const std::uint8_t*>(out);
+    if (made[slot] != row) blendAcross(row, into), made[slot] = row, where[slot] = into;
+    return where[slot];
   };
+  const auto slot = [&](int row) { return &across_[static_cast<std::size_t>(row) % 2 * static_cast<std::size_t>(width)]; };
 
   // The window rows that take a changed row as either neighbour; the taps only ever go down.
   const auto first = std::partition_point(rows_.begin(), rows_.end(),
@@ -388,11 +393,12 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
   for (auto tap = first; tap != last; ++tap) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(tap - rows_.begin()) * target.pitch;
     if (tap->weight == 0 || tap->weight == 128) {
-      // A window row on a picture row's centre is that row blended across.
-      blendAcross(tap->index + tap->weight / 128, out);
+      const std::uint32_t* row = acrossRow(tap->index + tap->weight / 128, out);
+      if (row != out) std::memcpy(out, row, bytes);
     } else {
-      const std::uint8_t* upper = acrossRow(tap->index);
-      BlendRows(upper, acrossRow(tap->index + 1), tap->weight, bytes, reinterpret_cast<std::uint8_t*>(out));
+      const auto* upper = reinterpret_cast<const std::uint8_t*>(acrossRow(tap->index, slot(tap->index)));
+      const auto* lower = reinterpret_cast<const std::uint8_t*>(acrossRow(tap->index + 1, slot(tap->index + 1)));
+      BlendRows(upper, lower, tap->weight, bytes, reinterpret_cast<std::uint8_t*>(out));
     }
   }
   return {static_cast<int>(first - rows_.begin()), static_cast<int>(last - rows_.begin())};
