@@ -229,31 +229,35 @@ __attribute__((target("avx2"))) std::size_t BlendRowsAvx2(const std::uint8_t* a,
   return i;
 }
 
-// Window pixels `at` .. `at` + 3, two pairs, as 16-bit channels: a pair's neighbours lie in
-// the four picture pixels from the first one's left neighbour, which one load brings; a
-// shuffle sets each channel of a left neighbour beside the same channel of its right one, and
-// one step weighs and adds them.
+// Window pixels `at` .. `at` + 3 as 16-bit channels, in groups of `kGroup`: a group's
+// neighbours lie in the four picture pixels from its first left neighbour, which one load
+// brings; a shuffle sets each channel of a left neighbour beside the same channel of its right
+// one, and one step weighs and adds them.
+template <int kGroup>
 __attribute__((target("avx2"))) inline __m256i FourAcross(const std::uint32_t* in, const LinearScaler::Tap* taps,
                                                           const std::uint8_t* shuffles, const std::uint8_t* weights,
                                                           int at) {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at].index));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at + 2].index));
-  const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  const __m256i pixels =
+      kGroup == 4 ? _mm256_broadcastsi128_si256(low)
+                  : _mm256_inserti128_si256(_mm256_castsi128_si256(low),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at + 2].index)), 1);
   const __m256i paired = _mm256_shuffle_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles + 8 * at)));
   return _mm256_srli_epi16(
       _mm256_maddubs_epi16(paired, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * at))), 7);
 }
 
-// Eight window pixels at a time, stopping before a pair's four picture pixels would reach past
-// the row. Says how many pixels it made.
+// Eight window pixels at a time, stopping before a group's four picture pixels would reach
+// past the row. Says how many pixels it made.
+template <int kGroup>
 __attribute__((target("avx2"))) int BlendAcrossAvx2(const std::uint32_t* in, int inWidth, const LinearScaler::Tap* taps,
                                                     const std::uint8_t* shuffles, const std::uint8_t* weights, int width,
                                                     std::uint32_t* out) {
   int x = 0;
-  for (; x + 8 <= width && taps[x + 6].index + 4 <= inWidth; x += 8) {
+  for (; x + 8 <= width && taps[x + 8 - kGroup].index + 4 <= inWidth; x += 8) {
     // The packing interleaves the halves of the two groups of four; the permutation sorts them.
-    const __m256i both = _mm256_packus_epi16(FourAcross(in, taps, shuffles, weights, x),
-                                             FourAcross(in, taps, shuffles, weights, x + 4));
+    const __m256i both = _mm256_packus_epi16(FourAcross<kGroup>(in, taps, shuffles, weights, x),
+                                             FourAcross<kGroup>(in, taps, shuffles, weights, x + 4));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(both, 0xD8));
   }
   return x;
@@ -315,35 +319,35 @@ void BlendAcross(const std::uint32_t* in, const LinearScaler::Tap* taps, [[maybe
 
 }  // namespace
 
-// For the blends that take window pixels in pairs: per pair, where in the four picture pixels
-// from the first one's left neighbour each channel of each neighbour lies, and the weights as
-// signed bytes. A pixel on a neighbour's centre (a weight of 0 or 128, beyond a signed byte)
-// takes that neighbour twice at 64. None when a pair's neighbours spread wider than four
-// pixels, as they do when the picture shrinks to less than half.
-void LinearScaler::PairColumns() {
-  pairShuffles_.clear(), pairWeights_.clear();
-  const std::size_t pairs = (columns_.size() + 1) / 2;
-  for (std::size_t pair = 0; pair < pairs; ++pair) {
-    const int base = columns_[2 * pair].index;
-    for (std::size_t at = 2 * pair; at < 2 * pair + 2; ++at) {
-      const Tap tap = at < columns_.size() ? columns_[at] : columns_[2 * pair];
+// For the blends that take window pixels in groups of four or two: per window pixel, where in
+// the four picture pixels from its group's first left neighbour each channel of each of its
+// neighbours lies, and the weights as signed bytes. A pixel on a neighbour's centre (a weight
+// of 0 or 128, beyond a signed byte) takes that neighbour twice at 64. Groups of four when
+// their neighbours lie within four pixels, as they do when the picture is enlarged by half or
+// more; else of two, which need the picture shrunk to no less than half; else none.
+void LinearScaler::GroupColumns() {
+  for (const int group : {4, 2}) {
+    groupShuffles_.clear(), groupWeights_.clear();
+    acrossGroup_ = group;
+    for (std::size_t at = 0; at < columns_.size() && acrossGroup_; ++at) {
+      const Tap tap = columns_[at];
+      const int base = columns_[at - at % static_cast<std::size_t>(group)].index;
       int left = tap.index - base, right = left + 1, wl = 128 - tap.weight, wr = tap.weight;
       if (tap.weight == 0 || tap.weight == 128) {
         left = right = tap.weight ? right : left;
         wl = wr = 64;
       }
-      if (right > 3) {
-        pairShuffles_.clear(), pairWeights_.clear();
-        return;
-      }
+      if (right > 3) acrossGroup_ = 0;
       for (int k = 0; k < 4; ++k) {
-        pairShuffles_.push_back(static_cast<std::uint8_t>(4 * left + k));
-        pairShuffles_.push_back(static_cast<std::uint8_t>(4 * right + k));
-        pairWeights_.push_back(static_cast<std::uint8_t>(wl));
-        pairWeights_.push_back(static_cast<std::uint8_t>(wr));
+        groupShuffles_.push_back(static_cast<std::uint8_t>(4 * left + k));
+        groupShuffles_.push_back(static_cast<std::uint8_t>(4 * right + k));
+        groupWeights_.push_back(static_cast<std::uint8_t>(wl));
+        groupWeights_.push_back(static_cast<std::uint8_t>(wr));
       }
     }
+    if (acrossGroup_) return;
   }
+  groupShuffles_.clear(), groupWeights_.clear();
 }
 
 WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int sourceHeight,
@@ -357,7 +361,7 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
       std::fill_n(&columnWeights_[8 * x], 4, static_cast<std::uint16_t>(128 - columns_[x].weight));
       std::fill_n(&columnWeights_[8 * x + 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
     }
-    PairColumns();
+    GroupColumns();
     across_.assign(2 * static_cast<std::size_t>(width), 0);
     changed = {0, sourceHeight};
   }
@@ -367,8 +371,10 @@ WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int
     const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(row) * source.pitch;
     int x = 0;
 #ifdef ZV_HAVE_AVX2_BLENDS
-    if (kAvx2 && !pairShuffles_.empty())
-      x = BlendAcrossAvx2(in, sourceWidth, columns_.data(), pairShuffles_.data(), pairWeights_.data(), width, out);
+    if (kAvx2 && acrossGroup_ == 4)
+      x = BlendAcrossAvx2<4>(in, sourceWidth, columns_.data(), groupShuffles_.data(), groupWeights_.data(), width, out);
+    if (kAvx2 && acrossGroup_ == 2)
+      x = BlendAcrossAvx2<2>(in, sourceWidth, columns_.data(), groupShuffles_.data(), groupWeights_.data(), width, out);
 #endif
     BlendAcross(in, columns_.data(), columnWeights_.data(), x, width, out);
   };

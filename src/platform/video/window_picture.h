@@ -96,12 +96,13 @@ class LinearScaler {
   static std::vector<Tap> Taps(int from, int to);
 
  private:
-  void PairColumns();
+  void GroupColumns();
 
   int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint16_t> columnWeights_;  // per column: 128 - weight four times, then weight four times
-  std::vector<std::uint8_t> pairShuffles_, pairWeights_;  // see PairColumns
+  int acrossGroup_ = 0;  // see GroupColumns
+  std::vector<std::uint8_t> groupShuffles_, groupWeights_;
   std::vector<std::uint32_t> across_;  // room for two rows of the source blended to `width_` pixels
 };
 
