@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/kit/sound_mixer.h"
@@ -106,6 +108,24 @@ TEST(Mixer, SamplePlaysOnceFromItsStartAtItsRateAndChannelsAdd) {
   }
   EXPECT_EQ(m.d().StartChannel(0, 44100), 0) << "again from the start";
   EXPECT_EQ(m.Frames(1)[0].first, 8192);
+}
+
+// Five channels ending one after another, every few frames: each frame is the sum of those
+// still playing, and each channel is over after its last frame.
+TEST(Mixer, ManyChannelsAddUntilEachEnds) {
+  Mix m;
+  m.d().SetOutputGain(512);
+  constexpr std::array<int, 5> kLengths = {20, 4, 16, 8, 12};
+  for (std::size_t c = 0; c < kLengths.size(); ++c)  // 2048 a frame each
+    m.Play(static_cast<int>(c), std::vector<std::uint8_t>(static_cast<std::size_t>(kLengths[c]), 0x88), 64, 64, 0);
+  const auto f = m.Frames(24);
+  for (int i = 0; i < 24; ++i) {
+    const auto playing = std::count_if(kLengths.begin(), kLengths.end(), [i](int length) { return i < length; });
+    const int sum = 2048 * static_cast<int>(playing);
+    ASSERT_EQ(f[static_cast<std::size_t>(i)], std::make_pair(sum, sum)) << "frame " << i;
+  }
+  m.Frames(1);
+  for (int c = 0; c < 5; ++c) EXPECT_FALSE(m.t.machine.kit.ChannelPlaying(c)) << "channel " << c;
 }
 
 TEST(Mixer, LoopedSampleGoesOnBetweenItsLoopPoints) {

@@ -98,51 +98,158 @@ namespace {
 struct Clipper {
   static constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
   explicit Clipper(std::uint16_t gain) : gain(gain), bound(gain == 0 ? 0 : 32768 * kDivisor / gain + 1) {}
+  // Plain comparisons rather than std::min and std::max, whose references GCC builds into
+  // blends instead of the vector minimum and maximum.
   std::int16_t operator()(std::int32_t v) const {
-    v = std::max(std::min(v, bound), -bound) * gain / kDivisor;
-    return static_cast<std::int16_t>(std::max(std::min(v, 32767), -32768));
+    v = v < -bound ? -bound : v > bound ? bound : v;
+    v = v * gain / kDivisor;
+    return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
   }
   std::int32_t gain, bound;
 };
 
-// The chunk's output words: the module's frames at `level`/64, the channels' sums without
-// their lifts, the gain and the clipping, one pass with no branch, so that it runs on vectors.
-// The full music level, the usual one, is a pass of its own with nothing to scale.
-template <int Channels, bool FullLevel>
+// The chunk's output: the module's frames at `level`/64, the channels' sums without their
+// lifts, the gain and the clipping, written straight into the output in its format, one pass
+// with no branch, so that it runs on vectors. The full music level, the usual one, is a pass
+// of its own with nothing to scale.
+template <int Channels, int Bits, bool FullLevel>
 [[gnu::always_inline]] inline void Finish(const std::int16_t* music, int level, const std::uint32_t* channels,
-                                          std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
+                                          std::uint32_t lifts, int frames, std::uint16_t gain, std::uint8_t* out) {
   const Clipper clip(gain);
   const auto side = [&](int i) {
     const std::int32_t m = FullLevel ? music[i] : music[i] * level / 64;
     return m + static_cast<std::int32_t>(channels[i] - lifts);
   };
+  const auto put = [out](int i, std::int16_t word) {
+    if constexpr (Bits == 8) {
+      out[i] = static_cast<std::uint8_t>((word >> 8) + 128);
+    } else {
+      std::memcpy(out + 2 * i, &word, sizeof word);
+    }
+  };
   if constexpr (Channels == 1) {
-    for (int i = 0; i < frames; ++i) out[i] = clip((side(2 * i) + side(2 * i + 1)) / 2);
+    for (int i = 0; i < frames; ++i) put(i, clip((side(2 * i) + side(2 * i + 1)) / 2));
   } else {
-    for (int i = 0; i < 2 * frames; ++i) out[i] = clip(side(i));
+    for (int i = 0; i < 2 * frames; ++i) put(i, clip(side(i)));
   }
 }
 
 // The passes as plain functions, which are what the processor-dependent builds take.
-ZV_VECTOR_LOOP void FinishMono(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
-                               int frames, std::uint16_t gain, std::int16_t* out) {
-  Finish<1, false>(music, level, sums, lifts, frames, gain, out);
+using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, std::uint32_t, int, std::uint16_t,
+                      std::uint8_t*);
+template <int Channels, int Bits, bool FullLevel>
+ZV_VECTOR_LOOP void FinishPass(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
+                               int frames, std::uint16_t gain, std::uint8_t* out) {
+  Finish<Channels, Bits, FullLevel>(music, level, sums, lifts, frames, gain, out);
 }
-ZV_VECTOR_LOOP void FinishMonoFull(const std::int16_t* music, int level, const std::uint32_t* sums,
-                                   std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
-  Finish<1, true>(music, level, sums, lifts, frames, gain, out);
-}
-ZV_VECTOR_LOOP void FinishStereo(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
-                                 int frames, std::uint16_t gain, std::int16_t* out) {
-  Finish<2, false>(music, level, sums, lifts, frames, gain, out);
-}
-ZV_VECTOR_LOOP void FinishStereoFull(const std::int16_t* music, int level, const std::uint32_t* sums,
-                                     std::uint32_t lifts, int frames, std::uint16_t gain, std::int16_t* out) {
-  Finish<2, true>(music, level, sums, lifts, frames, gain, out);
-}
+// By channels (mono, stereo), then bits (8, 16), then whether the music is at full level.
+constexpr std::array<std::array<std::array<Pass, 2>, 2>, 2> kPasses = {{
+    {{{FinishPass<1, 8, false>, FinishPass<1, 8, true>}, {FinishPass<1, 16, false>, FinishPass<1, 16, true>}}},
+    {{{FinishPass<2, 8, false>, FinishPass<2, 8, true>}, {FinishPass<2, 16, false>, FinishPass<2, 16, true>}}},
+}};
 
 // What a chunk reads as the module's frames when no module plays.
 constexpr std::array<std::int16_t, 2 * SoundMixer::kChunkFrames> kSilence{};
+
+// Both sides of a frame, each lifted, as a silent channel adds them.
+constexpr std::uint64_t kSilentPair = std::uint64_t{SoundMixer::kBias} | std::uint64_t{SoundMixer::kBias} << 32;
+
+// A playing channel as the chunk's loops step through it.
+struct Voice {
+  const std::uint64_t* table;
+  const std::uint8_t* data;
+  std::uint64_t position, step;  // step is at least 1: a rate of at least 1 over a 32-bit mixing rate
+  std::uint64_t end, loopStart, loopLength;
+  bool loop;
+  bool over = false;
+
+  // At the loop's end a looped sample goes back into its loop; false once a sample played
+  // once has come to its end.
+  bool Ready() {
+    if (over) return false;
+    if (position >= end) {
+      if (!loop) return over = true, false;
+      // A step longer than the loop may pass over it more than once.
+      position = loopStart + (position - loopStart) % loopLength;
+    }
+    return true;
+  }
+  // How many of the next `frames` frames come before the end, at least 1 once Ready.
+  int Before(int frames) const {
+    const std::uint64_t before = (end - position + step - 1) / step;
+    return static_cast<int>(std::min<std::uint64_t>(before, static_cast<std::uint64_t>(frames)));
+  }
+  std::uint64_t Next() {
+    const std::uint64_t sides = table[data[position >> 32]];
+    position += step;
+    return sides;
+  }
+};
+
+// The first voices of a chunk write the frame's sums, the others add to them: the sums need
+// no clearing beforehand. Both sides of a frame go in one 64-bit add.
+template <bool Write>
+[[gnu::always_inline]] inline void Put(std::uint32_t* pairs, int frame, std::uint64_t sides) {
+  if constexpr (!Write) {
+    std::uint64_t both;
+    std::memcpy(&both, &pairs[2 * frame], sizeof both);
+    sides += both;
+  }
+  std::memcpy(&pairs[2 * frame], &sides, sizeof sides);
+}
+
+template <bool Write>
+void Steady(std::uint32_t* pairs, int from, int to, std::uint64_t sides) {
+  for (int k = from; k < to; ++k) Put<Write>(pairs, k, sides);
+}
+
+// One voice, and `with` besides (a silent partner's lifts, or nothing).
+template <bool Write>
+void RunOne(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with) {
+  for (int k = from; k < to; ++k) Put<Write>(pairs, k, a.Next() + with);
+}
+
+template <bool Write>
+void RunTwo(std::uint32_t* pairs, int from, int to, Voice& a, Voice& b) {
+  for (int k = from; k < to; ++k) {
+    const std::uint64_t sides = a.Next();
+    Put<Write>(pairs, k, sides + b.Next());
+  }
+}
+
+// A voice's next `frames` frames, in runs up to the sample's end (or its loop's end), so that
+// no frame of a run asks whether it is past it. Silent from its end on, but lifted like the
+// frames before.
+template <bool Write>
+void MixOne(std::uint32_t* pairs, int frames, Voice& a) {
+  for (int i = 0; i < frames;) {
+    if (!a.Ready()) return Steady<Write>(pairs, i, frames, kSilentPair);
+    const int to = i + a.Before(frames - i);
+    RunOne<Write>(pairs, i, to, a, 0);
+    i = to;
+  }
+}
+
+// Two voices in one pass over the sums: runs up to whichever end comes first.
+template <bool Write>
+void MixTwo(std::uint32_t* pairs, int frames, Voice& a, Voice& b) {
+  for (int i = 0; i < frames;) {
+    const bool playsA = a.Ready(), playsB = b.Ready();
+    const int left = frames - i;
+    int to = frames;
+    if (playsA && playsB) {
+      to = i + std::min(a.Before(left), b.Before(left));
+      RunTwo<Write>(pairs, i, to, a, b);
+    } else if (playsA || playsB) {
+      Voice& v = playsA ? a : b;
+      to = i + v.Before(left);
+      RunOne<Write>(pairs, i, to, v, kSilentPair);
+    } else {
+      Steady<Write>(pairs, i, frames, 2 * kSilentPair);
+    }
+    i = to;
+  }
+}
 
 }  // namespace
 
@@ -157,39 +264,50 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
 
   // The channels are added in pairs of left and right in one 64-bit word, each half lifted by
   // kBias so that it never borrows from the other; the lifts are taken off again at the end.
-  std::fill_n(pairs_.begin(), 2 * frames, 0);
-  std::uint32_t lifts = 0;
+  std::array<Voice, kMaxChannels> voices;
+  std::array<Channel*, kMaxChannels> playing;
+  int count = 0;
   for (Channel& c : channels_) {
     if (!c.active) continue;
-    lifts += kBias;
-    MixChannel(c, frames);
+    playing[static_cast<std::size_t>(count)] = &c;
+    const Sample& s = Prepare(c);
+    voices[static_cast<std::size_t>(count++)] =
+        Voice{.table = c.table.data(),
+              .data = s.data.data(),
+              .position = c.position,
+              .step = c.step,
+              .end = (s.loop ? s.loopEnd : static_cast<std::uint64_t>(s.data.size())) << 32,
+              .loopStart = static_cast<std::uint64_t>(s.loopStart) << 32,
+              .loopLength = static_cast<std::uint64_t>(s.loopEnd - s.loopStart) << 32,
+              .loop = s.loop};
+  }
+  std::uint32_t* const pairs = pairs_.data();
+  if (count == 0) std::fill_n(pairs, 2 * frames, 0);
+  for (int v = 0; v < count; v += 2) {
+    Voice& a = voices[static_cast<std::size_t>(v)];
+    if (v + 1 < count) {
+      Voice& b = voices[static_cast<std::size_t>(v + 1)];
+      v == 0 ? MixTwo<true>(pairs, frames, a, b) : MixTwo<false>(pairs, frames, a, b);
+    } else {
+      v == 0 ? MixOne<true>(pairs, frames, a) : MixOne<false>(pairs, frames, a);
+    }
+  }
+  for (int v = 0; v < count; ++v) {
+    Channel& c = *playing[static_cast<std::size_t>(v)];
+    c.position = voices[static_cast<std::size_t>(v)].position;
+    if (voices[static_cast<std::size_t>(v)].over) c.active = false;
   }
 
-  const int count = frames * format.channels;
-  std::int16_t* const words = words_.data();
-  using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, std::uint32_t, int, std::uint16_t, std::int16_t*);
-  static constexpr std::array<std::array<Pass, 2>, 2> kPasses = {
-      {{FinishMono, FinishMonoFull}, {FinishStereo, FinishStereoFull}}};
-  kPasses[format.channels == 1 ? 0 : 1][level == 64 ? 1 : 0](frameWords, level, pairs_.data(), lifts, frames, gain_,
-                                                              words);
-  if (format.bits == 8) {
-    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((words[i] >> 8) + 128);
-  } else {
-    std::memcpy(out.data(), words, static_cast<std::size_t>(count) * sizeof *words);
-  }
+  kPasses[format.channels == 1 ? 0 : 1][format.bits == 8 ? 0 : 1][level == 64 ? 1 : 0](
+      frameWords, level, pairs, static_cast<std::uint32_t>(count) * kBias, frames, gain_, out.data());
 }
 
-// Adds the channel's next `frames` samples into the sum, in runs up to the sample's end (or
-// its loop's end), so that no sample of a run asks whether it is past it.
-void SoundMixer::MixChannel(Channel& c, int frames) {
+// The channel's sample and its table, the table worked out again only when the sample's
+// volume, the channel's level or its pan has changed. A byte (0-255 around 128) at sample
+// volume and channel level 64 reaches full 16-bit scale: (byte - 128) * 256 * scale / 4096,
+// which is (byte - 128) * scale / 16.
+const SoundMixer::Sample& SoundMixer::Prepare(Channel& c) {
   const Sample& s = sample(c.playing);
-  const std::uint64_t end = (s.loop ? s.loopEnd : static_cast<std::uint64_t>(s.data.size())) << 32;
-  const std::uint64_t loopStart = static_cast<std::uint64_t>(s.loopStart) << 32;
-  const std::uint64_t loopLength = static_cast<std::uint64_t>(s.loopEnd - s.loopStart) << 32;
-  // What each byte adds to the left and the right, worked out again only when the sample's
-  // volume, the channel's level or its pan has changed. A byte (0-255 around 128) at sample
-  // volume and channel level 64 reaches full 16-bit scale: (byte - 128) * 256 * scale / 4096,
-  // which is (byte - 128) * scale / 16.
   const int scale = s.volume * c.level;  // volume and level are 0 to 64 each, so at most 4096
   if (scale != c.tableScale || c.pan != c.tablePan) {
     c.tableScale = scale, c.tablePan = c.pan;
@@ -201,39 +319,7 @@ void SoundMixer::MixChannel(Channel& c, int frames) {
       std::memcpy(&c.table[static_cast<std::size_t>(byte)], sides.data(), sizeof sides);
     }
   }
-  const std::uint64_t* const table = c.table.data();
-  const std::uint8_t* const data = s.data.data();
-  const std::uint64_t step = c.step;  // at least 1: a rate of at least 1 over a 32-bit mixing rate
-  std::uint64_t position = c.position;
-  std::uint32_t* const pairs = pairs_.data();
-  // Both sides of a frame in one 64-bit add.
-  const auto add = [pairs](int frame, std::uint64_t sides) {
-    std::uint64_t both;
-    std::memcpy(&both, &pairs[2 * frame], sizeof both);
-    both += sides;
-    std::memcpy(&pairs[2 * frame], &both, sizeof both);
-  };
-  int i = 0;
-  while (i < frames) {
-    if (position >= end) {
-      if (!s.loop) {
-        // Silent from here on, but lifted like the frames before.
-        c.active = false;
-        for (int k = i; k < frames; ++k) add(k, kBias | std::uint64_t{kBias} << 32);
-        break;
-      }
-      // A step longer than the loop may pass over it more than once.
-      position = loopStart + (position - loopStart) % loopLength;
-    }
-    const std::uint64_t before = (end - position + step - 1) / step;  // frames before the end
-    const int run = static_cast<int>(std::min<std::uint64_t>(before, static_cast<std::uint64_t>(frames - i)));
-    for (int k = i; k < i + run; ++k) {
-      add(k, table[data[position >> 32]]);
-      position += step;
-    }
-    i += run;
-  }
-  c.position = position;
+  return s;
 }
 
 }  // namespace zv

@@ -22,6 +22,8 @@ class SoundMixer {
   // Channels and module are summed at 1/8 of full scale, so that the gains the program uses
   // (410-1040, that is 6.4-16.25 times) bring them to a full but rarely clipped level.
   static constexpr int kHeadroom = 8;
+  // A channel adds -32768 to 32768 to each side; 32 of them lifted by this stay in 32 bits.
+  static constexpr std::uint32_t kBias = 32768;
 
   // data: 8-bit unsigned samples; without `copy` the mixer plays the caller's bytes, which
   // must then live until RemoveSample.
@@ -74,14 +76,12 @@ class SoundMixer {
   };
 
   Sample& sample(std::uint16_t handle) { return samples_[handle - 1u]; }
-  void MixChannel(Channel& c, int frames);
+  // The channel's sample, its table brought up to date first.
+  const Sample& Prepare(Channel& c);
 
   std::array<Sample, kMaxSamples> samples_;
   std::array<Channel, kMaxChannels> channels_;
   std::uint16_t gain_ = 64;
-  std::array<std::int16_t, 2 * kChunkFrames> words_{};  // the mix, clipped
-  // A channel adds -32768 to 32768 to each side; 32 of them lifted by this stay in 32 bits.
-  static constexpr std::uint32_t kBias = 32768;
   std::array<std::uint32_t, 2 * kChunkFrames> pairs_{};  // the channels' sums, left and right, see Mix
 };
 

@@ -71,7 +71,11 @@ void LoadedModule::Render(std::span<std::int16_t> stereo) {
 
 LoadedModule::Progress LoadedModule::progress() const {
   if (!playing_) return {};
-  xmp_frame_info info{};
+  // The library's frame report carries a block for each of 64 channels; the kit asks for it
+  // with every chunk it mixes, so only the two fields read here are cleared beforehand.
+  xmp_frame_info info;
+  info.pos = 0;
+  info.loop_count = 0;
   xmp_get_frame_info(Context(context_), &info);
   return {std::max(0, info.pos), std::max(0, info.loop_count)};
 }
