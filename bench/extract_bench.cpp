@@ -39,7 +39,7 @@ struct Program {
 
   // `filesBytes` 0: issue #1 as packed; else its entries each repeated over a size that makes
   // the 48 files that many bytes.
-  Program(const char* name, std::int64_t filesBytes) : dir(fs::temp_directory_path() / name), file(dir / "zedo#1.exe") {
+  Program(const char* name, std::int64_t filesBytes) : dir(fs::absolute(fs::temp_directory_path() / name)), file(dir / "zedo#1.exe") {
     std::vector<pack::Diagnostic> diags;
     packed = *pack::PackIssue({ZV_ISSUE, ZV_GENERATED}, diags);
     std::int64_t issueFiles = 0;
@@ -72,15 +72,23 @@ const Program& TheLargeProgram() {
   return program;
 }
 
+// Both copies run as the magazine does, in the directory they fill with names of it ("."), so
+// that neither pays for walking a long path once or twice a file.
+void EnterNewDirectory(const Program& p, const fs::path& out) {
+  fs::current_path(p.dir);
+  fs::remove_all(out);
+  fs::create_directories(out);
+  fs::current_path(out);
+}
+
 void ExtractAll(benchmark::State& state, const Program& p) {
   const fs::path out = p.dir / "run";
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(out);
-    fs::create_directories(out);
+    EnterNewDirectory(p, out);
     RealClock clock;
     HeadlessHost host(clock);
-    Machine machine(clock, host, out);
+    Machine machine(clock, host, ".");
     Zv zv(machine);
     zv.resources.programFilePath = p.file.string();
     zv.resources.entries = p.entries;
@@ -123,8 +131,7 @@ void PlainCopy(benchmark::State& state, const Program& p) {
   const fs::path out = p.dir / "cat";
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(out);
-    fs::create_directories(out);
+    EnterNewDirectory(p, out);
     state.ResumeTiming();
     const int program = ::open(p.file.c_str(), O_RDONLY);
     std::vector<std::uint8_t> entry;
@@ -133,7 +140,7 @@ void PlainCopy(benchmark::State& state, const Program& p) {
       if (!e.name.empty()) {
         entry.resize(static_cast<std::size_t>(e.size));
         if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
-        const int fd = ::open((out / std::string(e.name)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd = ::open(std::string(e.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (::write(fd, entry.data(), entry.size()) != e.size) state.SkipWithError("write failed");
         ::close(fd);
       }

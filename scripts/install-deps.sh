@@ -3,7 +3,7 @@
 set -eu
 
 packages="cmake g++ make pkg-config clang
-libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libgif-dev libstb-dev libx11-dev libsodium-dev
+libsdl2-dev libxmp-dev libpng-dev zlib1g-dev libisal-dev libgif-dev libstb-dev libx11-dev libsodium-dev
 googletest libgtest-dev libbenchmark-dev
 console-setup-linux hershey-fonts-data
 xvfb xdotool x11-utils sox imagemagick tidy python3"

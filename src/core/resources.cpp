@@ -1,6 +1,10 @@
 #include "core/resources.h"
 
+#if defined(ZV_HAVE_ISAL)
+#include <isa-l/crc.h>
+#else
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -8,8 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/exits.h"
@@ -119,44 +121,39 @@ Container ReadContainer(Zv& zv) {
   return c;
 }
 
-// The checksums of every entry, taken on a thread of their own while the main one writes the
-// files: the copy goes at the disk's pace, not at the disk's plus the checksums'.
+// The checksums of the entries, each taken just before its bytes go to the disk, so that the
+// write finds them in the cache. The CRC runs at many gigabytes a second: taken here it costs
+// less than a thread of its own would to start and to wait for, and on one core that thread
+// only took turns with the copy.
 class Checksums {
  public:
   Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
-      : sums_(entries.size()) {
-    const auto work = [this, container, entries] {
-      std::size_t at = 0;
-      for (std::size_t k = 0; k < entries.size(); ++k) {
-        sums_[k] = EntryChecksum(container.subspan(at, static_cast<std::size_t>(entries[k].size)));
-        at += static_cast<std::size_t>(entries[k].size);
-      }
-    };
-    // Where no thread can be started (a browser's build without threads), they are taken here.
-    try {
-      thread_ = std::thread(work);
-    } catch (const std::system_error&) {
-      work();
-    }
+      : container_(container), entries_(entries) {
+    sums_.reserve(entries.size());
   }
-  ~Checksums() { Join(); }
-  Checksums(const Checksums&) = delete;
-  Checksums& operator=(const Checksums&) = delete;
 
-  // The first entry, numbered from 1, whose bytes do not match the directory's checksum.
-  std::optional<int> FirstMismatch(std::span<const ResourceEntry> entries) {
-    Join();
-    for (std::size_t k = 0; k < entries.size(); ++k)
-      if (sums_[k] != entries[k].crc) return static_cast<int>(k + 1);
+  // The bytes of the next entry, numbered from 1, with their checksum taken.
+  std::span<const std::uint8_t> Next() {
+    const auto bytes = container_.subspan(at_, static_cast<std::size_t>(entries_[sums_.size()].size));
+    at_ += bytes.size();
+    sums_.push_back(EntryChecksum(bytes));
+    return bytes;
+  }
+
+  // The first entry, numbered from 1, whose bytes do not match the directory's checksum; the
+  // entries not reached yet (a copy that stopped on the way) are taken first.
+  std::optional<int> FirstMismatch() {
+    while (sums_.size() < entries_.size()) Next();
+    for (std::size_t k = 0; k < entries_.size(); ++k)
+      if (sums_[k] != entries_[k].crc) return static_cast<int>(k + 1);
     return std::nullopt;
   }
 
  private:
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
+  std::span<const std::uint8_t> container_;
+  std::span<const ResourceEntry> entries_;
   std::vector<std::uint32_t> sums_;
-  std::thread thread_;
+  std::size_t at_ = 0;
 };
 
 // An entry on its way out: written under the temporary name.
@@ -203,7 +200,7 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
     copy.file.file().Write(bytes);
   }
   std::string why;
-  if (const int error = copy.file.TryFinish(false, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
+  if (const DosError error = copy.file.TryFinish(false, &why); error != DosError::kNone) RaiseRunTimeError(error, why);
   return copy;
 }
 
@@ -259,10 +256,15 @@ class StopSignalsAtOnce {
 }  // namespace
 
 std::uint32_t EntryChecksum(std::span<const std::uint8_t> bytes) {
+#if defined(ZV_HAVE_ISAL)
+  // The same CRC-32 as zlib's (gzip's), started from 0 as zlib's is.
+  return crc32_gzip_refl(0, bytes.data(), bytes.size());
+#else
   uLong crc = crc32(0L, Z_NULL, 0);
   // zlib takes at most 4 GiB a call; an entry is far smaller.
   crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
   return static_cast<std::uint32_t>(crc);
+#endif
 }
 
 std::int32_t ResourceDirectory::EntrySize(int k) const {
@@ -306,7 +308,7 @@ void ExtractEntry(Zv& zv, std::string_view name, int k) {
   program.Close();
   Copy copy = CopyOut(zv, k, name, entry, nullptr);
   std::string why;
-  if (const int error = copy.file.TryRename(&why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why);
+  if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone) RaiseRunTimeError(error, why);
 }
 
 void RunResourcePhase(Zv& zv) {
@@ -315,8 +317,7 @@ void RunResourcePhase(Zv& zv) {
   if (dir.programFileSize < dir.TailSize(0))
     ProgramFileDamaged(zv, "it is " + std::to_string(dir.programFileSize) + " bytes, too short for the " +
                                std::to_string(dir.TailSize(0)) + " bytes of the issue it carries");
-  zv.m.files.RemoveStaleTemporaries();
-  const DirectoryNames names = zv.m.files.ReadNames();
+  const DirectoryNames names = zv.m.files.RemoveStaleTemporaries();
   if (!CheckResourceFiles(zv, &names)) {
     CheckEntriesReadInPlace(zv);
     return;
@@ -331,21 +332,19 @@ void RunResourcePhase(Zv& zv) {
   zv.m.console.textcolor(9);
   std::vector<Copy> copies;
   copies.reserve(dir.entries.size());
-  std::size_t at = 0;
   std::optional<int> damaged;
   try {
     for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
       zv.m.CheckStopSignal();
       const ResourceEntry& e = dir.entries[k - 1];
-      const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(e.size));
-      at += entry.size();
+      const auto entry = checksums.Next();
       if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
     }
-    damaged = checksums.FirstMismatch(dir.entries);
+    damaged = checksums.FirstMismatch();
   } catch (const RunTimeError&) {
     // A file that could not be written, from a program file that is damaged too: the damage is
     // what the reader is told of, as when it is found before anything is written.
-    damaged = checksums.FirstMismatch(dir.entries);
+    damaged = checksums.FirstMismatch();
     if (!damaged) throw;
   }
   if (damaged) {
@@ -360,8 +359,8 @@ void RunResourcePhase(Zv& zv) {
     zv.m.CheckStopSignal();
     std::string why;
     const ResourceEntry& e = dir.entries[copy.entry - 1];
-    if (const int error = copy.file.TryRename(&why); error != 0 && !ResourceFileMatches(zv, e, nullptr))
-      RaiseRunTimeError(static_cast<DosError>(error), why);
+    if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone && !ResourceFileMatches(zv, e, nullptr))
+      RaiseRunTimeError(error, why);
   }
   zv.m.console.textcolor(15);
   zv.m.CheckStopSignal();

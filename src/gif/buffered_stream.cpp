@@ -13,7 +13,7 @@ void BufferedStream::Open(const Files& files, std::string_view dosName) {
 bool BufferedStream::Refill() {
   position_ = filled_ = 0;
   try {
-    filled_ = file_.ReadSome(buffer_);
+    filled_ = file_.ReadOnce(buffer_);
   } catch (const RunTimeError&) {
     // The decoder tests the stream itself; an unreadable file is its error, not the run's end.
     filled_ = 0;

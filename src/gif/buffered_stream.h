@@ -1,6 +1,7 @@
 #pragma once
 // A file read through a buffer, the way the picture decoder reads its GIF files: 32 KiB a read,
-// so that a full-size picture takes a few reads and not a hundred.
+// one call of the system each, so that a small button comes whole in a single read and
+// a full-size picture takes a few reads and not a hundred.
 // The stream never ends the run: a file that cannot be opened or read leaves the stream in an
 // error state that its owner looks at, and every read from then on gives zero bytes.
 

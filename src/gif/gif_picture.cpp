@@ -203,6 +203,8 @@ bool GifPicture::StartCodeStream() {
   codeLimit_ = static_cast<std::uint16_t>(1 << codeSize_);
   // The literals never change; a literal above 255 (code sizes 9 to 11) draws its low 8 bits.
   for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = {i & 0xFF, 0, 1};
+  // The clear and end codes stand for no string: the fast code loop stops at a length of 0.
+  entries_[clearCode_] = entries_[endCode_] = {0, 0, 0};
   return true;
 }
 
@@ -236,6 +238,51 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
   if (bit + codeSize <= dataEnd_ * 8) return bit;
   status_ = endStatus_;
   return kNoCode;
+}
+
+// The common case of the code loop, which calls nothing and keeps its state in locals, so that
+// it stays in registers: codes of strings the dictionary holds, while their bits are
+// in the buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and,
+// while the dictionary grows, the codes keep their width. It ends at the first code that is
+// anything else, without reading it: the caller's code by code path takes that one.
+template <bool kGrowing>
+void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std::size_t bitEnd,
+                           unsigned codeSize,
+                           std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
+                           unsigned& nextInOut, unsigned limit, Entry& old) {
+  std::size_t b = bitInOut, filled = filledInOut;
+  // A code of the widest kind that starts at `b` has its bits, or the run takes none.
+  if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
+  unsigned next = nextInOut;
+  // How many codes the run can take at most, counted down instead of two tests a code.
+  std::size_t count = (bitEnd - kMaxCodeSize - b) / codeSize + 1;
+  if constexpr (kGrowing) count = std::min<std::size_t>(count, limit - next);
+  const unsigned mask = (1u << codeSize) - 1;
+  // The previous string ends where the output does: its offset is not kept apart.
+  std::uint64_t oldHead = old.head;
+  std::uint32_t oldLength = old.length;
+  if (filled != std::size_t{old.offset} + oldLength) return;
+  for (; count > 0 && filled < stop; --count) {
+    const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
+    if (c >= next) break;  // not in the dictionary yet
+    const Entry e = entries[c];
+    if (e.length == 0) break;  // the clear or the end code
+    b += codeSize;
+    Store64(&out[filled], e.head);
+    if (e.length > 8) [[unlikely]]
+      CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
+    if constexpr (kGrowing) {
+      const std::uint64_t more = oldLength < 8 ? (e.head & 0xFF) << (8 * oldLength) : 0;
+      entries[next++] = {oldHead | more, static_cast<std::uint32_t>(filled - oldLength), oldLength + 1};
+    }
+    oldHead = e.head;
+    oldLength = e.length;
+    filled += e.length;
+  }
+  bitInOut = b;
+  filledInOut = filled;
+  nextInOut = next;
+  old = {oldHead, static_cast<std::uint32_t>(filled - oldLength), oldLength};
 }
 
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
@@ -314,35 +361,34 @@ void GifPicture::Decode() {
     // the output has room and the row is not full. Whatever else comes is left to the code
     // by code path below: the code that stopped this loop is read again there.
     while (drawing && !afterClear) {
-      const std::size_t rowEnd = rowStart + width;
-      const std::size_t roomEnd = outputSize_ - kOutputSlack;
-      std::size_t b = bit;
-      while (filled < rowEnd && filled <= roomEnd && b + kMaxCodeSize <= bitEnd) {
-        const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & ((1u << codeSize) - 1);
-        if (c >= next || c == clear || c == end) break;
-        b += codeSize;
-        const Entry e = entries[c];
-        Store64(&out[filled], e.head);
-        if (e.length > 8) [[unlikely]]
-          CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
-        if (next < kDictionarySize) {
-          entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
-          if (++next == kDictionarySize) frozenEnd = filled + e.length;
+      const std::size_t stop = std::min(rowStart + width, outputSize_ - kOutputSlack + 1);
+      // While the dictionary grows, the run stops at the entry that widens the codes, so
+      // that neither the width nor the dictionary's end is looked at per code.
+      const bool growing = next < kDictionarySize;
+      const std::size_t before = filled;
+      const unsigned nextBefore = next;
+      if (growing)
+        FastCodes<true>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, old);
+      else
+        FastCodes<false>(data, bit, bitEnd, codeSize, out, filled, stop, entries, next, limit, old);
+      bool grew = false;
+      if (growing && next == limit && next != nextBefore) {
+        if (next == kDictionarySize) frozenEnd = filled;
+        if (codeSize < kMaxCodeSize) {
+          limit *= 2;
+          ++codeSize;
+        } else {
+          status_ = GifStatus::kDictionaryFull;
         }
-        old = {e.head, static_cast<std::uint32_t>(filled), e.length};
-        filled += e.length;
-        if (next >= limit) [[unlikely]] {
-          if (codeSize < kMaxCodeSize) {
-            limit *= 2;
-            ++codeSize;
-          } else {
-            status_ = GifStatus::kDictionaryFull;
-          }
-        }
+        grew = true;
+      } else if (!growing && filled != before) {
+        status_ = GifStatus::kDictionaryFull;  // every code read with the dictionary full says so
       }
-      bit = b;
-      if (filled - rowStart < width) break;
-      putRows();
+      if (filled - rowStart >= width) {
+        putRows();
+        continue;
+      }
+      if (!grew) break;
     }
 
     if (!readCode(code) || code == end) break;

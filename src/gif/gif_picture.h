@@ -125,6 +125,10 @@ class GifPicture {
     std::uint32_t length;
   };
   std::array<Entry, kDictionarySize> entries_;  // written before it is read
+  template <bool kGrowing>
+  static void FastCodes(const std::uint8_t* data, std::size_t& bit, std::size_t bitEnd, unsigned codeSize,
+                        std::uint8_t* out, std::size_t& filled, std::size_t stop, Entry* entries, unsigned& next,
+                        unsigned limit, Entry& old);
 
   // The output since the last clear code: rows not yet drawn, and the strings the entries
   // point into. It grows when a long run of codes without a clear code needs it to; once the

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
+#include <array>
 #include <csignal>
 #include <fstream>
+#include <numeric>
 
 #include <set>
 
@@ -75,6 +78,23 @@ class ResourcesTest : public ::testing::Test, protected TestReader {
   fs::path binDir = t.dir.string() + "-bin";
   fs::path programFile;
 };
+
+// The directory's checksums are zlib's crc32, whichever routine takes them here: a program
+// file packed by one build is checked by the other. Lengths around the wide routines' strides
+// and their tails, from an address that is not aligned.
+TEST(EntryChecksum, IsZlibsCrc32ForEveryLengthAndAlignment) {
+  std::vector<std::uint8_t> bytes(70000 + 3);
+  std::iota(bytes.begin(), bytes.end(), std::uint8_t{7});
+  for (std::size_t i = 0; i < bytes.size(); i += 97) bytes[i] ^= 0xA5;
+  constexpr std::array<std::size_t, 12> kLengths = {0, 1, 3, 15, 16, 31, 63, 64, 65, 255, 4103, 70000};
+  for (const std::size_t offset : {std::size_t{0}, std::size_t{3}}) {
+    for (const std::size_t length : kLengths) {
+      const auto entry = std::span<const std::uint8_t>(bytes).subspan(offset, length);
+      const auto zlibs = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), entry.data(), static_cast<uInt>(entry.size())));
+      EXPECT_EQ(EntryChecksum(entry), zlibs) << length << " bytes from offset " << offset;
+    }
+  }
+}
 
 TEST_F(ResourcesTest, EntriesAreCountedBackFromTheEndOfTheProgramFile) {
   const ResourceDirectory& dir = zv.resources;

@@ -92,7 +92,9 @@ struct Fd {
 // would hold it until a writer came) and, for writing, does not follow a symbolic link;
 // whatever it finds that is no regular file is refused. O_NONBLOCK changes nothing for a
 // regular file afterwards.
-int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdOut, std::string* why) {
+// The path comes as a plain string: a picture's button is opened many times a second, and a
+// filesystem path splits itself into its parts whenever it is made.
+int OpenExisting(const std::string& path, DosFile::Mode mode, int& fdOut, std::string* why) {
   const bool writes = mode != DosFile::Mode::kRead;
   int flags = O_CLOEXEC | O_NONBLOCK | (writes ? O_NOFOLLOW : 0);
   switch (mode) {
@@ -101,20 +103,23 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
     case DosFile::Mode::kCreate: flags |= O_RDWR; break;
     case DosFile::Mode::kAppend: flags |= O_WRONLY | O_APPEND; break;
   }
-  const std::string opening = "cannot open " + path.filename().string() + (writes ? " for writing: " : ": ");
+  // Built only for a refusal.
+  const auto shownName = [&path] { return std::filesystem::path(path).filename().string(); };
+  const auto opening = [&] { return "cannot open " + shownName() + (writes ? " for writing: " : ": "); };
   Fd fd(::open(path.c_str(), flags));
   if (fd.fd < 0) {
     const int error = errno;
     if (error == ELOOP && writes) Say(why, path, "a symbolic link");
     if (error == EISDIR) Say(why, path, "a directory");
     if (error == ENXIO || error == ENODEV) Say(why, path, "a FIFO or a device");
-    Explain(why, opening + Reason(error));
+    if (why) Explain(why, opening() + Reason(error));
     return error == ENXIO || error == ENODEV ? kAccessDenied : static_cast<int>(DosErrorFromErrno(error));
   }
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) {
-    Explain(why, opening + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    if (why) Explain(why, opening() + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   if (!S_ISREG(st.st_mode)) {
     Say(why, path, KindOf(st.st_mode));
@@ -122,12 +127,13 @@ int OpenExisting(const std::filesystem::path& path, DosFile::Mode mode, int& fdO
   }
   // The permission bits are checked here, not left to open(): root may write anything.
   if (writes && (st.st_mode & kWriteBits) == 0) {
-    Explain(why, opening + "it is read-only (it has no write permission bit)");
+    if (why) Explain(why, opening() + "it is read-only (it has no write permission bit)");
     return kAccessDenied;
   }
   if (mode == DosFile::Mode::kCreate && ::ftruncate(fd.fd, 0) != 0) {
-    Explain(why, "cannot empty " + path.filename().string() + ": " + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, "cannot empty " + shownName() + ": " + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   fdOut = fd.release();
   return 0;
@@ -143,8 +149,9 @@ int CreateNew(const std::filesystem::path& path, int& fdOut, std::string* why) {
   }
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    Explain(why, creating + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, creating + Reason(error));
+    return static_cast<int>(DosErrorFromErrno(error));
   }
   KeepOwnerWritable(fd);
   fdOut = fd;
@@ -164,6 +171,15 @@ std::optional<long> TemporaryOwner(std::string_view name) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
   return pid;
+}
+
+// directory / name, for a name of the directory itself (no separator in it), without making
+// a filesystem path of it.
+std::string HostPath(const std::filesystem::path& directory, const std::string& name) {
+  std::string path = directory.native();
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
 }
 
 bool ValidName(std::string_view dosName) {
@@ -230,6 +246,15 @@ std::size_t DosFile::ReadSome(std::span<std::uint8_t> buffer, CodeSite where) {
     done += static_cast<std::size_t>(n);
   }
   return done;
+}
+
+std::size_t DosFile::ReadOnce(std::span<std::uint8_t> buffer, CodeSite where) {
+  if (fd_ < 0) Fail(DosError::kFileNotOpen, "read", 0, where);
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) Fail(DosErrorFromErrno(errno), "read", errno, where);
+  }
 }
 
 void DosFile::Read(std::span<std::uint8_t> buffer, CodeSite where) {
@@ -353,10 +378,10 @@ DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& f
   // The name as written first, then a file of it in another case; a new file takes the name
   // as written.
   const auto found = names ? names->Find(name) : std::optional<std::string>(name);
-  if (found) error = OpenExisting(directory_ / *found, mode, fd, why);
+  if (found) error = OpenExisting(HostPath(directory_, *found), mode, fd, why);
   if (error == kFileNotFound && !names) {
     if (const auto other = ReadNames().Find(name); other && *other != name)
-      error = OpenExisting(directory_ / *other, mode, fd, why);
+      error = OpenExisting(HostPath(directory_, *other), mode, fd, why);
   }
   if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
     if (why) why->clear();
@@ -369,7 +394,7 @@ DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& f
 
 DosError Files::TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file, std::string* why) {
   int fd = -1;
-  int error = OpenExisting(path, mode, fd, why);
+  int error = OpenExisting(path.native(), mode, fd, why);
   if (error == kFileNotFound && mode == DosFile::Mode::kCreate) {
     if (why) why->clear();
     error = CreateNew(path, fd, why);
@@ -390,21 +415,29 @@ DosFile Files::Open(std::string_view dosName, DosFile::Mode mode, CodeSite where
 void Files::Erase(std::string_view dosName, CodeSite where) const {
   const auto path = Resolve(dosName);
   if (!path) RaiseRunTimeError(DosError::kPathNotFound, "cannot delete " + Cp437ToUtf8(dosName) + ": not a name of this directory", where);
-  if (::unlink(path->c_str()) != 0)
-    RaiseRunTimeError(DosErrorFromErrno(errno), "cannot delete " + path->filename().string() + ": " + Reason(errno), where);
+  if (::unlink(path->c_str()) != 0) {
+    const int error = errno;
+    RaiseRunTimeError(DosErrorFromErrno(error), "cannot delete " + path->filename().string() + ": " + Reason(error), where);
+  }
 }
 
-void Files::RemoveStaleTemporaries() const {
+DirectoryNames Files::RemoveStaleTemporaries() const {
+  DirectoryNames names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
-    const std::string name = entry.path().filename().string();
+    std::string name = entry.path().filename().string();
     const auto owner = TemporaryOwner(name);
     // A number that is a process no longer there: its run was killed before it could clean up.
-    if (!owner || *owner == static_cast<long>(::getpid())) continue;
-    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.path().c_str());
+    if (owner && *owner != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(*owner), 0) != 0 &&
+        errno == ESRCH) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(entry.path().c_str()) == 0)
+        continue;
+    }
+    names.names_.push_back(std::move(name));
   }
+  names.writeBit_ = HasWriteBit(directory_);
+  return names;
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
@@ -437,10 +470,10 @@ std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosNa
   return bytes;
 }
 
-int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
-                      const DirectoryNames* names) const {
+DosError Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
+                           const DirectoryNames* names) const {
   const auto target = Resolve(dosName, names);
-  if (!target) return static_cast<int>(DosError::kPathNotFound);
+  if (!target) return DosError::kPathNotFound;
   // What stands under the name now, looked at and not followed: a symbolic link is replaced
   // itself, anything else that is no regular file stays and the write is refused.
   const std::string shown = target->filename().string();
@@ -452,21 +485,21 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   if (looked == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       Say(why, *target, KindOf(st.st_mode));
-      return kAccessDenied;
+      return DosError::kAccessDenied;
     }
     if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) {
       Explain(why, "cannot replace " + shown + ": it is read-only (it has no write permission bit)");
-      return kAccessDenied;
+      return DosError::kAccessDenied;
     }
   } else if (looked != ENOENT) {
     Explain(why, "cannot look at " + shown + ": " + Reason(looked));
-    return static_cast<int>(DosErrorFromErrno(looked));
+    return DosErrorFromErrno(looked);
   }
   // A run of replacements with the names read once looks at the directory's bit once too.
   if (!(names ? names->writeBit_ : HasWriteBit(directory_))) {
     Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) +
                      ": it is read-only (it has no write permission bit)");
-    return kAccessDenied;
+    return DosError::kAccessDenied;
   }
   // The temporary name is this process's own and made new, never opened through whatever a
   // killed run left there; another run writing the same file beside it has a name of its own.
@@ -476,33 +509,34 @@ int Files::TryReplace(std::string_view dosName, NewFile& replacement, std::strin
   // Only a run of this same number, long gone, can have left this name.
   if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0666);
   if (fd < 0) {
-    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) + ": " + Reason(errno));
-    return static_cast<int>(DosErrorFromErrno(errno));
+    const int error = errno;
+    Explain(why, "cannot write " + shown + " in " + DirectoryName(directory_) + ": " + Reason(error));
+    return DosErrorFromErrno(error);
   }
   KeepOwnerWritable(fd);
   replacement = NewFile();
   replacement.file_ = DosFile(fd, shown);
   replacement.temp_ = std::move(temp);
   replacement.target_ = *target;
-  return 0;
+  return DosError::kNone;
 }
 
 NewFile Files::Replace(std::string_view dosName, CodeSite where, const DirectoryNames* names) const {
   NewFile replacement;
   std::string why;
-  if (const int error = TryReplace(dosName, replacement, &why, names); error != 0)
-    RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  if (const DosError error = TryReplace(dosName, replacement, &why, names); error != DosError::kNone)
+    RaiseRunTimeError(error, why, where);
   return replacement;
 }
 
-int Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes, std::string* why) const {
+DosError Files::TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes, std::string* why) const {
   NewFile replacement;
-  if (const int error = TryReplace(dosName, replacement, why); error != 0) return error;
+  if (const DosError error = TryReplace(dosName, replacement, why); error != DosError::kNone) return error;
   try {
     replacement.file().Write(bytes);
   } catch (const RunTimeError& e) {
     if (why) *why = e.detail;
-    return e.code;
+    return static_cast<DosError>(e.code);
   }
   return replacement.TryCommit(true, why);
 }
@@ -533,8 +567,8 @@ void NewFile::Discard() {
   temp_.clear();
 }
 
-int NewFile::TryFinish(bool sync, std::string* why) {
-  if (!file_.open()) return static_cast<int>(DosError::kFileNotOpen);
+DosError NewFile::TryFinish(bool sync, std::string* why) {
+  if (!file_.open()) return DosError::kFileNotOpen;
   const std::string shown = target_.filename().string();
   int error = sync && ::fsync(file_.fd_) != 0 ? errno : 0;
   const int fd = std::exchange(file_.fd_, -1);
@@ -542,31 +576,31 @@ int NewFile::TryFinish(bool sync, std::string* why) {
   if (error != 0) {
     Explain(why, "cannot write " + shown + ": " + Reason(error));
     Discard();
-    return static_cast<int>(DosErrorFromErrno(error));
+    return DosErrorFromErrno(error);
   }
-  return 0;
+  return DosError::kNone;
 }
 
-int NewFile::TryRename(std::string* why) {
-  if (temp_.empty()) return static_cast<int>(DosError::kFileNotOpen);
+DosError NewFile::TryRename(std::string* why) {
+  if (temp_.empty()) return DosError::kFileNotOpen;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     Explain(why, "cannot put " + target_.filename().string() + " in place: " + Reason(error));
     Discard();
-    return static_cast<int>(DosErrorFromErrno(error));
+    return DosErrorFromErrno(error);
   }
   temp_.clear();
-  return 0;
+  return DosError::kNone;
 }
 
-int NewFile::TryCommit(bool sync, std::string* why) {
-  if (const int error = TryFinish(sync, why); error != 0) return error;
+DosError NewFile::TryCommit(bool sync, std::string* why) {
+  if (const DosError error = TryFinish(sync, why); error != DosError::kNone) return error;
   return TryRename(why);
 }
 
 void NewFile::Commit(bool sync, CodeSite where) {
   std::string why;
-  if (const int error = TryCommit(sync, &why); error != 0) RaiseRunTimeError(static_cast<DosError>(error), why, where);
+  if (const DosError error = TryCommit(sync, &why); error != DosError::kNone) RaiseRunTimeError(error, why, where);
 }
 
 std::filesystem::path RunningProgramPath() {

@@ -45,6 +45,9 @@ class DosFile {
   const std::string& name() const { return name_; }
   // Reads up to buffer.size() bytes; fewer only at the end of the file.
   std::size_t ReadSome(std::span<std::uint8_t> buffer, CodeSite where = {});
+  // One read of the system: up to buffer.size() bytes, 0 only at the end of the file. A small
+  // file comes whole in one call, where ReadSome needs a second to see the end.
+  std::size_t ReadOnce(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Reads exactly buffer.size() bytes; reading past the end is run-time error 100.
   void Read(std::span<std::uint8_t> buffer, CodeSite where = {});
   // Writes the bytes and returns how many were written; a disk that fills up writes fewer.
@@ -110,13 +113,13 @@ class NewFile {
   // Closes the file and renames it into place; `sync` first makes its bytes durable. A
   // failure is the run-time error report, with the temporary file removed.
   void Commit(bool sync, CodeSite where = {});
-  // The same, returning the DOS error instead (0 when in place); `why` says what failed.
-  int TryCommit(bool sync, std::string* why = nullptr);
+  // The same, returning the DOS error instead (kNone when in place); `why` says what failed.
+  DosError TryCommit(bool sync, std::string* why = nullptr);
   // Closes the file, leaving it under its temporary name for a later Commit (an entry's bytes
   // are all written and checked before any of them is put in place). `why` as for TryCommit.
-  int TryFinish(bool sync, std::string* why = nullptr);
-  // Puts the finished file in place; 0 when done.
-  int TryRename(std::string* why = nullptr);
+  DosError TryFinish(bool sync, std::string* why = nullptr);
+  // Puts the finished file in place; kNone when done.
+  DosError TryRename(std::string* why = nullptr);
   const std::filesystem::path& temporaryPath() const { return temp_; }
 
  private:
@@ -155,10 +158,10 @@ class Files {
 
   // Starts replacing the file (see NewFile). A read-only file, a name that is a directory,
   // FIFO or device, and a directory where no file can be made are access denied (5); a
-  // symbolic link under the name is replaced itself, its target is never touched. 0 when
-  // started, else the DOS error number; `why` says what was refused, in English.
-  int TryReplace(std::string_view dosName, NewFile& replacement, std::string* why = nullptr,
-                 const DirectoryNames* names = nullptr) const;
+  // symbolic link under the name is replaced itself, its target is never touched. kNone when
+  // started, else the DOS error; `why` says what was refused, in English.
+  DosError TryReplace(std::string_view dosName, NewFile& replacement, std::string* why = nullptr,
+                      const DirectoryNames* names = nullptr) const;
   NewFile Replace(std::string_view dosName, CodeSite where = {},
                   const DirectoryNames* names = nullptr) const;
 
@@ -166,8 +169,9 @@ class Files {
   void Erase(std::string_view dosName, CodeSite where = {}) const;
 
   // The temporary files of this program's own naming (NAME.PID.tmp~) that a run which no longer
-  // exists left behind, removed; another run's files, still being written, stay.
-  void RemoveStaleTemporaries() const;
+  // exists left behind, removed; another run's files, still being written, stay. The names of
+  // what stays come back, read in the same pass over the directory.
+  DirectoryNames RemoveStaleTemporaries() const;
 
   // The whole file, or nullopt when it cannot be read.
   std::optional<std::vector<std::uint8_t>> ReadWhole(std::string_view dosName) const;
@@ -175,9 +179,9 @@ class Files {
   // destroys the previous copy. A failure is the run-time error report.
   void ReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
                     CodeSite where = {}) const;
-  // The same, returning the DOS error instead (0 when in place).
-  int TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
-                      std::string* why = nullptr) const;
+  // The same, returning the DOS error instead (kNone when in place).
+  DosError TryReplaceWhole(std::string_view dosName, std::span<const std::uint8_t> bytes,
+                           std::string* why = nullptr) const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // Where the file stands on the host, as a whole path to show the user (the name it has

@@ -302,10 +302,10 @@ int SoundKit::SaveSoundSettings(std::string_view name) {
   // Through a temporary file and a rename: a full disk or a kill during the save leaves no
   // short ZV.CFG that every later start would refuse.
   const auto bytes = EncodeSoundSettings(settings_);
-  const int error = files_.TryReplaceWhole(CName(name), bytes);
-  if (error == 0) return sound_code::kOk;
-  if (error == static_cast<int>(DosError::kDiskWriteError)) return sound_code::kDiskFull;
-  const int code = OpenCode(static_cast<DosError>(error));
+  const DosError error = files_.TryReplaceWhole(CName(name), bytes);
+  if (error == DosError::kNone) return sound_code::kOk;
+  if (error == DosError::kDiskWriteError) return sound_code::kDiskFull;
+  const int code = OpenCode(error);
   return code == sound_code::kNoSuchFile || code == sound_code::kCannotOpen ? sound_code::kCannotWrite : code;
 }
 
