@@ -1,7 +1,11 @@
 #include "platform/video/window_picture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/video/bgi_driver.h"
@@ -186,6 +190,160 @@ TEST(WindowPicture, DrawsOnlyTheTextCellsThatLookDifferent) {
       EXPECT_TRUE(w.pixels == whole.pixels) << c.what << " at " << scale << "x";
     }
   }
+}
+
+// A picture of `w` x `h` in which neighbouring pixels differ in every byte and in both
+// directions, so that a wrong weight or neighbour shows.
+std::vector<std::uint32_t> Pattern(int w, int h, std::uint32_t seed = 0) {
+  std::vector<std::uint32_t> p(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p[static_cast<std::size_t>(y) * w + x] = (x * 37 + y * 11 + seed) % 256 | ((x * y + seed * 3) % 256) << 8 |
+                                               ((x ^ y) * 5 % 256) << 16 | ((x * 3 + y * 97) % 256) << 24;
+  return p;
+}
+
+// The blend done plainly, pixel by pixel: the window pixel's centre in 16.16 fixed point in
+// the picture, its left and upper neighbours there (the edge pixels beyond the outermost
+// centres), 7-bit weights, across and then down, each rounded down.
+std::vector<std::uint32_t> PlainBilinear(const std::vector<std::uint32_t>& in, int w, int h, int tw, int th) {
+  const auto neighbour = [](int from, int to, int i, int& index, int& weight) {
+    const std::int64_t step = (std::int64_t{from} << 16) / to;
+    const std::int64_t at = (step + 1) / 2 - 0x8000 + i * step;
+    index = at < 0 ? 0 : std::min<int>(static_cast<int>(at >> 16), from - 2);
+    weight = at < 0 ? 0 : (at >> 16) > from - 2 ? 128 : static_cast<int>((at >> 9) & 127);
+  };
+  const auto channel = [&](int x, int y, int k) { return static_cast<int>(in[static_cast<std::size_t>(y) * w + x] >> (8 * k) & 255); };
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(tw) * th);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) {
+      int ix, wx, iy, wy;
+      neighbour(w, tw, x, ix, wx);
+      neighbour(h, th, y, iy, wy);
+      std::uint32_t pixel = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int top = (channel(ix, iy, k) * (128 - wx) + channel(ix + 1, iy, k) * wx) >> 7;
+        const int bottom = (channel(ix, iy + 1, k) * (128 - wx) + channel(ix + 1, iy + 1, k) * wx) >> 7;
+        pixel |= static_cast<std::uint32_t>((top * (128 - wy) + bottom * wy) >> 7) << (8 * k);
+      }
+      out[static_cast<std::size_t>(y) * tw + x] = pixel;
+    }
+  return out;
+}
+
+struct ScaleCase {
+  int w, h, tw, th;
+};
+// Fitting 1x and 2x into common windows, a window below 1x, widths that leave one to three
+// pixels past a group of four, and a picture only a little smaller than the window.
+constexpr ScaleCase kScaleCases[] = {{640, 480, 1067, 800}, {1280, 960, 1333, 1000}, {640, 480, 400, 300},
+                                     {640, 480, 1025, 769}, {640, 480, 642, 481},   {640, 480, 1441, 1081}};
+
+// Into a window wider than the picture, with a frame of pixels that must stay as they are.
+std::vector<std::uint32_t> Scaled(LinearScaler& scaler, std::vector<std::uint32_t>& source, const ScaleCase& c,
+                                  WindowPicture::Rows changed, std::vector<std::uint32_t>& window,
+                                  WindowPicture::Rows* shown = nullptr) {
+  const int pitch = c.tw + 3;
+  if (window.empty()) window.assign(static_cast<std::size_t>(pitch) * (c.th + 2), 0xDEAD);
+  const WindowPicture::Rows rows = scaler.Scale({source.data(), c.w}, c.w, c.h, changed, {window.data() + pitch + 1, pitch}, c.tw, c.th);
+  if (shown) *shown = rows;
+  std::vector<std::uint32_t> picture;
+  for (int y = 0; y < c.th; ++y)
+    picture.insert(picture.end(), window.begin() + (y + 1) * pitch + 1, window.begin() + (y + 1) * pitch + 1 + c.tw);
+  return picture;
+}
+
+bool OnlyFrame(const std::vector<std::uint32_t>& window, const ScaleCase& c) {
+  const int pitch = c.tw + 3;
+  for (int y = 0; y < c.th + 2; ++y)
+    for (int x = 0; x < pitch; ++x)
+      if ((y == 0 || y > c.th || x == 0 || x > c.tw) && window[static_cast<std::size_t>(y) * pitch + x] != 0xDEAD)
+        return false;
+  return true;
+}
+
+TEST(LinearScaler, BlendsAsThePlainBilinearDoes) {
+  for (const ScaleCase& c : kScaleCases) {
+    std::vector<std::uint32_t> source = Pattern(c.w, c.h), window;
+    LinearScaler scaler;
+    const auto got = Scaled(scaler, source, c, {0, c.h}, window);
+    EXPECT_TRUE(got == PlainBilinear(source, c.w, c.h, c.tw, c.th)) << c.w << "x" << c.h << " to " << c.tw << "x" << c.th;
+    EXPECT_TRUE(OnlyFrame(window, c)) << c.tw << "x" << c.th;
+  }
+}
+
+// SDL's linear stretch blends down first; the picture stays within one level of it in every
+// channel.
+TEST(LinearScaler, LooksAsSdlsLinearStretch) {
+  for (const ScaleCase& c : kScaleCases) {
+    std::vector<std::uint32_t> source = Pattern(c.w, c.h), window;
+    LinearScaler scaler;
+    const auto got = Scaled(scaler, source, c, {0, c.h}, window);
+    std::vector<std::uint32_t> sdl(got.size());
+    const auto surface = [](std::vector<std::uint32_t>& p, int w, int h) {
+      return std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(
+          SDL_CreateRGBSurfaceWithFormatFrom(p.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    };
+    auto from = surface(source, c.w, c.h), to = surface(sdl, c.tw, c.th);
+    ASSERT_EQ(SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr), 0) << SDL_GetError();
+    int worst = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      for (int k = 0; k < 4; ++k)
+        worst = std::max(worst, std::abs(static_cast<int>(got[i] >> (8 * k) & 255) - static_cast<int>(sdl[i] >> (8 * k) & 255)));
+    EXPECT_LE(worst, 1) << c.w << "x" << c.h << " to " << c.tw << "x" << c.th;
+  }
+}
+
+// Changed rows of the picture: the window rows they reach are blended again and said, and the
+// window then holds what a scaler starting afresh makes of the new picture.
+TEST(LinearScaler, RedoesOnlyTheRowsAChangeReaches) {
+  for (const ScaleCase& c : kScaleCases) {
+    for (const WindowPicture::Rows band : {WindowPicture::Rows{0, 1}, {c.h / 2, c.h / 2 + 1}, {c.h - 1, c.h}, {7, 30}}) {
+      std::vector<std::uint32_t> source = Pattern(c.w, c.h), window;
+      LinearScaler scaler;
+      Scaled(scaler, source, c, {0, c.h}, window);
+      const std::vector<std::uint32_t> other = Pattern(c.w, c.h, 1);
+      std::copy(other.begin() + band.first * c.w, other.begin() + band.last * c.w, source.begin() + band.first * c.w);
+      WindowPicture::Rows shown;
+      const auto after = Scaled(scaler, source, c, band, window, &shown);
+      std::vector<std::uint32_t> freshWindow;
+      LinearScaler fresh;
+      const auto whole = Scaled(fresh, source, c, {0, c.h}, freshWindow);
+      EXPECT_TRUE(after == whole) << c.tw << "x" << c.th << " rows " << band.first;
+      EXPECT_TRUE(OnlyFrame(window, c));
+      // The rows said are the ones whose pixels take a changed row as a neighbour.
+      const auto taps = LinearScaler::Taps(c.h, c.th);
+      int first = c.th, last = 0;
+      for (int y = 0; y < c.th; ++y)
+        if (taps[static_cast<std::size_t>(y)].index + 1 >= band.first && taps[static_cast<std::size_t>(y)].index < band.last)
+          first = std::min(first, y), last = y + 1;
+      EXPECT_EQ(shown.first, first) << c.tw << "x" << c.th << " rows " << band.first;
+      EXPECT_EQ(shown.last, last) << c.tw << "x" << c.th << " rows " << band.first;
+      EXPECT_LE(shown.last - shown.first, (band.last - band.first + 2) * c.th / c.h + 2);
+    }
+  }
+}
+
+// A present after one changed pixel of the screen, fitted into 1500x800 (1067x800 from 1x),
+// shows what drawing the whole picture afresh shows.
+TEST(LinearScaler, FittedPresentOfOneChangedRowIsTheWholeRedraw) {
+  const ScaleCase c{640, 480, 1067, 800};
+  std::vector<std::uint32_t> sharp(640 * 480), window;
+  WindowPicture picture;
+  LinearScaler scaler;
+  Screen s = Picture();
+  Scaled(scaler, sharp, c, picture.Update(s, true, 1, {sharp.data(), 640}), window);
+  s.pixel(300, 240) ^= 0x55;
+  const auto rows = picture.Update(s, true, 1, {sharp.data(), 640});
+  ASSERT_EQ(rows.first, 240);
+  ASSERT_EQ(rows.last, 241);
+  const auto after = Scaled(scaler, sharp, c, rows, window);
+
+  std::vector<std::uint32_t> freshSharp(640 * 480), freshWindow;
+  WindowPicture freshPicture;
+  LinearScaler freshScaler;
+  const auto whole = Scaled(freshScaler, freshSharp, c, freshPicture.Update(s, true, 1, {freshSharp.data(), 640}), freshWindow);
+  EXPECT_TRUE(after == whole);
 }
 
 }  // namespace

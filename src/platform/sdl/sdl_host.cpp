@@ -109,11 +109,13 @@ struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   // The window's own pixels, until it changes size. The picture is enlarged straight into
   // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
-  // sharp picture kept in `sharp` and scaled over.
+  // sharp picture kept in `sharp` and scaled over: smoothed by `smoother`, which redoes only
+  // the window rows that changed rows reach, or in pixels of another format by SDL.
   SDL_Surface* surface = nullptr;
   SDL_Surface* sharp = nullptr;
   PictureLayout layout;
   WindowPicture picture;
+  LinearScaler smoother;
   const Screen* lastScreen = nullptr;
   int lastLights = 0;
   SDL_AudioDeviceID speaker = 0;  // open while beeps are playing
@@ -143,6 +145,7 @@ struct SdlHost::Impl {
     if (whole || !(l == layout)) {
       layout = l;
       picture.Forget();
+      smoother.Forget();
       whole = true;
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
@@ -165,6 +168,14 @@ struct SdlHost::Impl {
     SDL_Rect area{l.x, l.y, l.width, l.height};
     if (direct) {
       area.y += rows.first, area.h = rows.last - rows.first;
+    } else if (l.smooth && Direct(surface)) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      PixelTarget window{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4};
+      window.pixels += static_cast<std::ptrdiff_t>(l.y) * window.pitch + l.x;
+      const WindowPicture::Rows shown = smoother.Scale(PixelTarget{static_cast<std::uint32_t*>(sharp->pixels), sharp->pitch / 4},
+                                                       sharp->w, sharp->h, rows, window, l.width, l.height);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      area.y += shown.first, area.h = shown.last - shown.first;
     } else if (!l.smooth || SDL_SoftStretchLinear(sharp, nullptr, surface, &area) != 0) {
       SDL_BlitScaled(sharp, nullptr, surface, &area);  // pixels of another format, converted
     }

@@ -4,6 +4,15 @@
 #include <cstring>
 #include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+// On x86-64 the scaler also has AVX2 blends, taken when the processor has them.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZV_HAVE_AVX2_BLENDS 1
+#include <immintrin.h>
+#endif
+
 namespace zv {
 
 bool ParseScaling(std::string_view text, Scaling& scaling) {
@@ -104,6 +113,8 @@ WindowPicture::Rows WindowPicture::Update(const Screen& screen, bool blinkPhase,
           const std::uint64_t twice = colour[in[x]] * 0x1'0000'0001ull;
           std::memcpy(row + 2 * x, &twice, sizeof twice);
         }
+      } else if (scale == 1) {
+        for (int x = 0; x < Screen::kWidth; ++x) row[x] = colour[in[x]];
       } else {
         for (int x = 0; x < Screen::kWidth; ++x) line[static_cast<std::size_t>(x)] = colour[in[x]];
         Widen(line.data(), Screen::kWidth, scale, row);
@@ -175,6 +186,228 @@ WindowPicture::Rows WindowPicture::UpdateText(const Screen& screen, bool blinkPh
   }
   if (changed.empty()) return {};
   return changed;
+}
+
+// The pixel centres of `to` pixels laid over `from` in 16.16 fixed point, to the same rounding
+// as SDL's (and pixman's): the step rounded down, the first centre at half a step less half a pixel.
+std::vector<LinearScaler::Tap> LinearScaler::Taps(int from, int to) {
+  std::vector<Tap> taps(static_cast<std::size_t>(to));
+  const std::int64_t step = (std::int64_t{from} << 16) / to;
+  std::int64_t at = (step + 1) / 2 - 0x8000;
+  for (Tap& tap : taps) {
+    if (at < 0) {
+      tap = {0, 0};  // before the first centre: the first pixel
+    } else if ((at >> 16) > from - 2) {
+      tap = {from - 2, 128};  // past the last centre: the last pixel
+    } else {
+      tap = {static_cast<int>(at >> 16), static_cast<int>((at >> 9) & 127)};
+    }
+    at += step;
+  }
+  return taps;
+}
+
+namespace {
+
+#ifdef ZV_HAVE_AVX2_BLENDS
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+// Thirty-two bytes at a time, each byte of one row beside its byte of the other, both weighed
+// and added in one step; the weights are 1 to 127 (a row of weight 0 or 128 is copied). Says
+// how many bytes it blended.
+__attribute__((target("avx2"))) std::size_t BlendRowsAvx2(const std::uint8_t* a, const std::uint8_t* b, int weight,
+                                                          std::size_t bytes, std::uint8_t* out) {
+  const __m256i weights = _mm256_set1_epi16(static_cast<short>(weight << 8 | (128 - weight)));
+  std::size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i lo = _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(x, y), weights), 7);
+    const __m256i hi = _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(x, y), weights), 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+// Window pixels `at` .. `at` + 3 as 16-bit channels, in groups of `kGroup`: a group's
+// neighbours lie in the four picture pixels from its first left neighbour, which one load
+// brings; a shuffle sets each channel of a left neighbour beside the same channel of its right
+// one, and one step weighs and adds them.
+template <int kGroup>
+__attribute__((target("avx2"))) inline __m256i FourAcross(const std::uint32_t* in, const LinearScaler::Tap* taps,
+                                                          const std::uint8_t* shuffles, const std::uint8_t* weights,
+                                                          int at) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at].index));
+  const __m256i pixels =
+      kGroup == 4 ? _mm256_broadcastsi128_si256(low)
+                  : _mm256_inserti128_si256(_mm256_castsi128_si256(low),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taps[at + 2].index)), 1);
+  const __m256i paired = _mm256_shuffle_epi8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shuffles + 8 * at)));
+  return _mm256_srli_epi16(
+      _mm256_maddubs_epi16(paired, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * at))), 7);
+}
+
+// Eight window pixels at a time, stopping before a group's four picture pixels would reach
+// past the row. Says how many pixels it made.
+template <int kGroup>
+__attribute__((target("avx2"))) int BlendAcrossAvx2(const std::uint32_t* in, int inWidth, const LinearScaler::Tap* taps,
+                                                    const std::uint8_t* shuffles, const std::uint8_t* weights, int width,
+                                                    std::uint32_t* out) {
+  int x = 0;
+  for (; x + 8 <= width && taps[x + 8 - kGroup].index + 4 <= inWidth; x += 8) {
+    // The packing interleaves the halves of the two groups of four; the permutation sorts them.
+    const __m256i both = _mm256_packus_epi16(FourAcross<kGroup>(in, taps, shuffles, weights, x),
+                                             FourAcross<kGroup>(in, taps, shuffles, weights, x + 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(both, 0xD8));
+  }
+  return x;
+}
+#endif
+
+// Each byte of the two rows blended, `weight` of 128 of the second: the row down.
+void BlendRows(const std::uint8_t* a, const std::uint8_t* b, int weight, std::size_t bytes, std::uint8_t* out) {
+  std::size_t i = 0;
+#ifdef ZV_HAVE_AVX2_BLENDS
+  if (kAvx2) i = BlendRowsAvx2(a, b, weight, bytes, out);
+#endif
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_set1_epi16(static_cast<short>(128 - weight)), vb = _mm_set1_epi16(static_cast<short>(weight));
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), va),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), vb));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), va),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), vb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_srli_epi16(lo, 7), _mm_srli_epi16(hi, 7)));
+  }
+#endif
+  // 255 * 128 fits 16 bits: the compiler may blend eight or sixteen bytes at a time.
+  const auto wa = static_cast<std::uint16_t>(128 - weight), wb = static_cast<std::uint16_t>(weight);
+  for (; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb) >> 7);
+}
+
+// One row blended across to the columns' taps, from window pixel `x` on.
+void BlendAcross(const std::uint32_t* in, const LinearScaler::Tap* taps, [[maybe_unused]] const std::uint16_t* weights,
+                 int x, int width, std::uint32_t* out) {
+#ifdef __SSE2__
+  // Four window pixels at a time: each pixel's two neighbours in one load, their channels
+  // widened to 16 bits and weighed, the two halves added.
+  const __m128i zero = _mm_setzero_si128();
+  const auto pair = [&](int at) {
+    const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + taps[at].index));
+    return _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * static_cast<std::ptrdiff_t>(at))));
+  };
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p0 = pair(x), p1 = pair(x + 1), p2 = pair(x + 2), p3 = pair(x + 3);
+    const __m128i s01 = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 7);
+    const __m128i s23 = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p2, p3), _mm_unpackhi_epi64(p2, p3)), 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(s01, s23));
+  }
+#endif
+  for (; x < width; ++x) {
+    std::uint8_t a[4], b[4], c[4];
+    std::memcpy(a, in + taps[x].index, 4);
+    std::memcpy(b, in + taps[x].index + 1, 4);
+    const int wb = taps[x].weight, wa = 128 - wb;
+    for (int k = 0; k < 4; ++k) c[k] = static_cast<std::uint8_t>((a[k] * wa + b[k] * wb) >> 7);
+    std::memcpy(out + x, c, 4);
+  }
+}
+
+}  // namespace
+
+// For the blends that take window pixels in groups of four or two: per window pixel, where in
+// the four picture pixels from its group's first left neighbour each channel of each of its
+// neighbours lies, and the weights as signed bytes. A pixel on a neighbour's centre (a weight
+// of 0 or 128, beyond a signed byte) takes that neighbour twice at 64. Groups of four when
+// their neighbours lie within four pixels, as they do when the picture is enlarged by half or
+// more; else of two, which need the picture shrunk to no less than half; else none.
+void LinearScaler::GroupColumns() {
+  for (const int group : {4, 2}) {
+    groupShuffles_.clear(), groupWeights_.clear();
+    acrossGroup_ = group;
+    for (std::size_t at = 0; at < columns_.size() && acrossGroup_; ++at) {
+      const Tap tap = columns_[at];
+      const int base = columns_[at - at % static_cast<std::size_t>(group)].index;
+      int left = tap.index - base, right = left + 1, wl = 128 - tap.weight, wr = tap.weight;
+      if (tap.weight == 0 || tap.weight == 128) {
+        left = right = tap.weight ? right : left;
+        wl = wr = 64;
+      }
+      if (right > 3) acrossGroup_ = 0;
+      for (int k = 0; k < 4; ++k) {
+        groupShuffles_.push_back(static_cast<std::uint8_t>(4 * left + k));
+        groupShuffles_.push_back(static_cast<std::uint8_t>(4 * right + k));
+        groupWeights_.push_back(static_cast<std::uint8_t>(wl));
+        groupWeights_.push_back(static_cast<std::uint8_t>(wr));
+      }
+    }
+    if (acrossGroup_) return;
+  }
+  groupShuffles_.clear(), groupWeights_.clear();
+}
+
+WindowPicture::Rows LinearScaler::Scale(PixelTarget source, int sourceWidth, int sourceHeight,
+                                        WindowPicture::Rows changed, PixelTarget target, int width, int height) {
+  if (sourceWidth != sourceWidth_ || sourceHeight != sourceHeight_ || width != width_ || height != height_) {
+    sourceWidth_ = sourceWidth, sourceHeight_ = sourceHeight, width_ = width, height_ = height;
+    columns_ = Taps(sourceWidth, width);
+    rows_ = Taps(sourceHeight, height);
+    columnWeights_.resize(columns_.size() * 8);
+    for (std::size_t x = 0; x < columns_.size(); ++x) {
+      std::fill_n(&columnWeights_[8 * x], 4, static_cast<std::uint16_t>(128 - columns_[x].weight));
+      std::fill_n(&columnWeights_[8 * x + 4], 4, static_cast<std::uint16_t>(columns_[x].weight));
+    }
+    GroupColumns();
+    across_.assign(2 * static_cast<std::size_t>(width), 0);
+    changed = {0, sourceHeight};
+  }
+  changed.first = std::max(changed.first, 0), changed.last = std::min(changed.last, sourceHeight);
+  if (changed.empty()) return {};
+  const auto blendAcross = [&](int row, std::uint32_t* out) {
+    const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(row) * source.pitch;
+    int x = 0;
+#ifdef ZV_HAVE_AVX2_BLENDS
+    if (kAvx2 && acrossGroup_ == 4)
+      x = BlendAcrossAvx2<4>(in, sourceWidth, columns_.data(), groupShuffles_.data(), groupWeights_.data(), width, out);
+    if (kAvx2 && acrossGroup_ == 2)
+      x = BlendAcrossAvx2<2>(in, sourceWidth, columns_.data(), groupShuffles_.data(), groupWeights_.data(), width, out);
+#endif
+    BlendAcross(in, columns_.data(), columnWeights_.data(), x, width, out);
+  };
+  // Picture rows blended across, each in the slot of its row's parity: the window rows go down
+  // the picture, so the two rows a window row blends are the last two made, or made now. A
+  // window row on a picture row's centre is that row blended across, made straight into the
+  // window, where the next window row finds it.
+  std::array<int, 2> made{-1, -1};
+  std::array<const std::uint32_t*, 2> where{};
+  const auto acrossRow = [&](int row, std::uint32_t* into) {
+    const std::size_t slot = static_cast<std::size_t>(row) % 2;
+    if (made[slot] != row) blendAcross(row, into), made[slot] = row, where[slot] = into;
+    return where[slot];
+  };
+  const auto slot = [&](int row) { return &across_[static_cast<std::size_t>(row) % 2 * static_cast<std::size_t>(width)]; };
+
+  // The window rows that take a changed row as either neighbour; the taps only ever go down.
+  const auto first = std::partition_point(rows_.begin(), rows_.end(),
+                                          [&](const Tap& t) { return t.index + 1 < changed.first; });
+  const auto last = std::partition_point(first, rows_.end(), [&](const Tap& t) { return t.index < changed.last; });
+  const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  for (auto tap = first; tap != last; ++tap) {
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(tap - rows_.begin()) * target.pitch;
+    if (tap->weight == 0 || tap->weight == 128) {
+      const std::uint32_t* row = acrossRow(tap->index + tap->weight / 128, out);
+      if (row != out) std::memcpy(out, row, bytes);
+    } else {
+      const auto* upper = reinterpret_cast<const std::uint8_t*>(acrossRow(tap->index, slot(tap->index)));
+      const auto* lower = reinterpret_cast<const std::uint8_t*>(acrossRow(tap->index + 1, slot(tap->index + 1)));
+      BlendRows(upper, lower, tap->weight, bytes, reinterpret_cast<std::uint8_t*>(out));
+    }
+  }
+  return {static_cast<int>(first - rows_.begin()), static_cast<int>(last - rows_.begin())};
 }
 
 }  // namespace zv

@@ -71,4 +71,40 @@ class WindowPicture {
   RgbaImage image_;
 };
 
+// Smooths a 32-bit picture to another size with the pixel centres and weights of SDL's linear
+// stretch, so that the fitted window looks as SDL draws it: pixel centres map onto pixel
+// centres, the edge pixels hold beyond the outermost centres, and each window pixel is a 7-bit
+// fixed-point blend of its four nearest picture pixels, each channel alike. Here the rows are
+// blended across first and then down, rounding down after each (SDL blends down first), so a
+// pixel may come out one level darker or lighter than SDL's. When only some rows of the
+// picture changed, only the window rows they reach are made again, from the whole picture.
+class LinearScaler {
+ public:
+  // Rows `changed` of `source` (`sourceWidth` x `sourceHeight`, at least 2x2, the whole
+  // picture) differ from the last call; recomputes the pixels of `target` (`width` x `height`)
+  // that depend on them and says which rows those are. A new size, or a call after Forget,
+  // recomputes all of them.
+  WindowPicture::Rows Scale(PixelTarget source, int sourceWidth, int sourceHeight, WindowPicture::Rows changed,
+                            PixelTarget target, int width, int height);
+  void Forget() { sourceWidth_ = 0; }
+
+  // Where one pixel of the result takes its two neighbours from: pixels `index` and
+  // `index + 1`, the second weighing `weight` of 128.
+  struct Tap {
+    int index = 0, weight = 0;
+    friend bool operator==(const Tap&, const Tap&) = default;
+  };
+  static std::vector<Tap> Taps(int from, int to);
+
+ private:
+  void GroupColumns();
+
+  int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
+  std::vector<Tap> columns_, rows_;
+  std::vector<std::uint16_t> columnWeights_;  // per column: 128 - weight four times, then weight four times
+  int acrossGroup_ = 0;  // see GroupColumns
+  std::vector<std::uint8_t> groupShuffles_, groupWeights_;
+  std::vector<std::uint32_t> across_;  // room for two rows of the source blended to `width_` pixels
+};
+
 }  // namespace zv
