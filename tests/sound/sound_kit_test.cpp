@@ -99,6 +99,9 @@ TEST(ModulePlayers, BrokenModulesGiveTheKitsCodes) {
   SoundKit& kit = t.machine.kit;
   auto s3m = modwriter::ModuleWithChannels(Format::kS3m, 16);
   auto mod = modwriter::ModuleWithChannels(Format::kMod, 4);
+  // A MOD playing pattern 128 of its one: the library counts no pattern for orders from 128.
+  auto farOrder = mod;
+  farOrder[950] = 2, farOrder[952] = 0, farOrder[953] = 0x80;
   std::vector<std::uint8_t> garbage(4000, 0x5A);
   std::copy_n("SCRM", 4, garbage.begin() + 44);
   struct Case {
@@ -109,6 +112,7 @@ TEST(ModulePlayers, BrokenModulesGiveTheKitsCodes) {
   } cases[] = {
       {"an S3M cut in its header", {s3m.begin(), s3m.begin() + 300}, ModulePlayer::Kind::kS3m, 17},
       {"a MOD cut in its patterns", {mod.begin(), mod.begin() + 1500}, ModulePlayer::Kind::kMod, 17},
+      {"a MOD whose order names a pattern it has not", farOrder, ModulePlayer::Kind::kMod, 17},
       {"SCRM on noise", garbage, ModulePlayer::Kind::kS3m, 15},
       {"an S3M asked of the MOD player", s3m, ModulePlayer::Kind::kMod, 15},
       {"an empty file", {}, ModulePlayer::Kind::kMtm, 15},

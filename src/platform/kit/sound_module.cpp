@@ -9,6 +9,8 @@
 namespace zv {
 namespace {
 xmp_context Context(void* c) { return static_cast<xmp_context>(c); }
+// The library's marks in an order list: a place to skip ("+++") and the song's end ("---").
+constexpr int kSkipMark = 0xFE, kEndMark = 0xFF;
 }  // namespace
 
 LoadedModule::LoadedModule() : context_(xmp_create_context()) {}
@@ -46,6 +48,13 @@ int LoadedModule::Load(std::span<const std::uint8_t> bytes, std::span<const std:
   xmp_get_module_info(Context(context_), &info);
   channels_ = info.mod ? info.mod->chn : 0;
   if (channels_ <= 0 || (info.mod && info.mod->len <= 0)) return sound_code::kBadModule;
+  // Every place of the order list names a pattern the module has, or is a skip or end mark:
+  // the library takes a MOD's orders from 128 up as marks of other trackers and counts no
+  // pattern for them, then plays them all the same, reading far past its patterns.
+  const xmp_module& mod = *info.mod;
+  for (int i = 0; i < mod.len && i < XMP_MAX_MOD_LENGTH; ++i)
+    if (const int order = mod.xxo[i]; order != kSkipMark && order != kEndMark && order >= mod.pat)
+      return sound_code::kBadPatterns;
   return sound_code::kOk;
 }
 
