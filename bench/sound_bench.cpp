@@ -181,13 +181,20 @@ void PrintRatio(const zv::bench::Figures& core) {
 
 }  // namespace
 
+// Both sides of a tune play the same seconds from its start: a tune costs more where more of
+// its channels sound, so sides left to choose their own number of seconds would each measure
+// another stretch of it (a 4-channel tune's ratio moved between 0.9 and 1.8 so).
+constexpr int kTuneSeconds = 30;
+
 int main(int argc, char** argv) {
   for (const char* tune : kIssueTunes) {
     benchmark::RegisterBenchmark((std::string("kit/") + tune).c_str(), MixWithEffects, kIssue / "music", tune,
                                  kIssue / "sfx")
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kTuneSeconds);
     benchmark::RegisterBenchmark((std::string("libxmp/") + tune).c_str(), LibxmpAlone, kIssue / "music" / tune)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kTuneSeconds);
   }
   zv::bench::FigureReporter reporter([](const auto& run) { return zv::bench::Counter(run, "core%"); }, PrintRatio);
   return zv::bench::RunBenchmarks(argc, argv, reporter);
