@@ -325,13 +325,17 @@ std::optional<std::string> DirectoryNames::Find(std::string_view hostName) const
   return std::nullopt;
 }
 
-DirectoryNames Files::ReadNames() const {
+DirectoryNames Files::ListNames(bool (*removed)(const std::filesystem::directory_entry&)) const {
   DirectoryNames names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory_, ec))
-    names.names_.push_back(entry.path().filename().string());
+    if (!removed(entry)) names.names_.push_back(entry.path().filename().string());
   names.writeBit_ = HasWriteBit(directory_);
   return names;
+}
+
+DirectoryNames Files::ReadNames() const {
+  return ListNames([](const std::filesystem::directory_entry&) { return false; });
 }
 
 bool Files::DirectoryWritable() const {
@@ -422,22 +426,15 @@ void Files::Erase(std::string_view dosName, CodeSite where) const {
 }
 
 DirectoryNames Files::RemoveStaleTemporaries() const {
-  DirectoryNames names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
-    std::string name = entry.path().filename().string();
-    const auto owner = TemporaryOwner(name);
+  return ListNames([](const std::filesystem::directory_entry& entry) {
+    const auto owner = TemporaryOwner(entry.path().filename().string());
     // A number that is a process no longer there: its run was killed before it could clean up.
-    if (owner && *owner != static_cast<long>(::getpid()) && ::kill(static_cast<pid_t>(*owner), 0) != 0 &&
-        errno == ESRCH) {
-      struct stat st {};
-      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(entry.path().c_str()) == 0)
-        continue;
-    }
-    names.names_.push_back(std::move(name));
-  }
-  names.writeBit_ = HasWriteBit(directory_);
-  return names;
+    if (!owner || *owner == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(*owner), 0) == 0 ||
+        errno != ESRCH)
+      return false;
+    struct stat st {};
+    return ::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(entry.path().c_str()) == 0;
+  });
 }
 
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {

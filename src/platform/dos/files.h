@@ -189,6 +189,9 @@ class Files {
   std::string ShownPath(std::string_view dosName) const;
 
  private:
+  // The directory's names, but for those `removed` took away (true when it deleted the file).
+  DirectoryNames ListNames(bool (*removed)(const std::filesystem::directory_entry&)) const;
+
   std::filesystem::path directory_;
 };
 
