@@ -92,12 +92,13 @@ PROBE = """(function () {
     };
   };
   p.reset = function () {
+    p.before = p.counts;
     p.counts = {}; p.least = Infinity; p.breaks = 0;
     if (audio() && audio().stats) audio().stats(true);
   };
   p.read = function () {
     var a = audio(), s = a && a.stats ? a.stats(false) : null;
-    return {counts: p.counts, least: s ? s.least : p.least, breaks: s ? s.breaks : p.breaks,
+    return {counts: p.counts, before: p.before || {}, least: s ? s.least : p.least, breaks: s ? s.breaks : p.breaks,
             keyDelays: p.keyDelays, state: a && a.ctx ? a.ctx.state : null,
             baseLatency: a && a.ctx ? a.ctx.baseLatency : null};
   };
@@ -204,6 +205,9 @@ def probe(page, seconds, presses):
     seen = page.js("return zvProbe.read()")
     rates = ", ".join(f"{name} {n / seconds:.1f}" for name, n in sorted(seen["counts"].items()))
     print(f"the idle menu did a second: {rates or 'nothing'}")
+    made = ", ".join(f"{name} {n}" for name, n in sorted(seen["before"].items())
+                     if name in ("new AudioContext", "serviceWorker.register", "audioWorklet.addModule"))
+    print(f"from the page's start to the menu: {made or 'no AudioContext, no service worker'}")
     if seen["state"]:
         least = seen["least"]
         print(f"sound ({seen['state']}, base latency {seen['baseLatency']}): {seen['breaks']} breaks in "

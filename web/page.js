@@ -160,7 +160,14 @@ var Module = (function () {
   function sleep(millis, wakeUp) {
     sleeper = wakeUp;
     // Ending for another tab, the program is not held back by a hidden tab's slow timers.
-    if (handingOver) wake(); else sleepTimer = setTimeout(wake, millis);
+    if (handingOver) wake(); else sleepTimer = setTimeout(timeUp, millis);
+  }
+  // The timer is a turn of its own: the program goes on in it, without the turn more that
+  // wake() takes (the idle menu's music wakes it ten times a second).
+  function timeUp() {
+    var wakeUp = sleeper;
+    sleeper = null;
+    if (wakeUp) wakeUp();
   }
   function wake() {
     var wakeUp = sleeper;

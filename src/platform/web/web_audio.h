@@ -7,6 +7,7 @@
 // false) that is all it does: the "No Sound" device's timer.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,17 @@ class WebAudioOutput final : public SoundOutput {
   bool heard() const;
 
  private:
-  void RenderChunk();
+  void RenderFrames(unsigned frames);
+  // Renders `frames` and queues them for the browser as one buffer.
+  void Queue(unsigned frames);
+  unsigned MostFrames() const;
 
   Clock& clock_;
   const bool audible_;
   AudioFormat format_;
   Render render_;
-  unsigned frames_ = 0;
+  unsigned step_ = 0;    // the kit's buffer
+  unsigned frames_ = 0;  // rendered at a time while nobody listens
   Micros opened_ = 0;
   std::int64_t framesDone_ = 0;  // since Open
   std::vector<std::uint8_t> mix_;
