@@ -76,10 +76,15 @@ PROBE = """(function () {
     p.end = when + this.buffer.duration;
   });
   function audio() { return window.Module && Module.zvAudio; }
-  // A key's sound comes after everything queued when the program takes the key.
+  // A key's sound comes after everything queued when the program takes the key: from the key
+  // to then, on the clock of what the output is sounding at that moment.
+  function sounding(ctx) {
+    var t = ctx.getOutputTimestamp();
+    return t.contextTime + (performance.now() - t.performanceTime) / 1000;
+  }
   window.addEventListener('keydown', function () {
     var a = audio();
-    if (a && a.ctx) p.keyAt.push(a.ctx.currentTime);
+    if (a && a.ctx) p.keyAt.push(sounding(a.ctx));
   }, true);
   p.watchKeys = function () {
     var keys = Module.zvPage.keys, shift = keys.shift;
@@ -87,7 +92,7 @@ PROBE = """(function () {
       var press = shift.call(keys), a = audio();
       // The wake-up's own queueing is done by now: the key's sound starts where that ends.
       if (press && a && a.ctx && p.keyAt.length)
-        p.keyDelays.push(a.next - p.keyAt.shift() + (a.ctx.baseLatency || 0) + (a.ctx.outputLatency || 0));
+        p.keyDelays.push(a.next - p.keyAt.shift());
       return press;
     };
   };
@@ -220,8 +225,10 @@ def probe(page, seconds, presses):
         time.sleep(1)
         delays = page.js("return zvProbe.read().keyDelays")
         if delays:
-            print(f"key to its first sound ({len(delays)} keys): median {statistics.median(delays) * 1000:.0f} ms, "
-                  f"longest {max(delays) * 1000:.0f} ms")
+            delays.sort()
+            print(f"key to its first sound heard ({len(delays)} keys): median {statistics.median(delays) * 1000:.0f} ms, "
+                  f"9 in 10 within {delays[max(0, len(delays) * 9 // 10 - 1)] * 1000:.0f} ms, "
+                  f"longest {delays[-1] * 1000:.0f} ms")
         else:
             print("key to its first sound: no key reached the sound")
 
