@@ -15,9 +15,11 @@ constexpr double kAheadSeconds = 0.1;
 // After a pause (a hidden page is woken rarely), no more than this is caught up at once.
 constexpr std::int64_t kMostCatchUpMillis = 500;
 // A serve tops the queue up this far past what it needs: the serve right after the program's
-// wake-up (web_host.cpp) then has nothing to add, even when the browser's timer fired a little
-// late. Less than the four kit buffers a chunk was before, so a key is heard no later.
-constexpr double kRefillSeconds = 0.02;
+// wake-up (web_host.cpp) then has nothing to add, even when the browser's timer fired a few
+// milliseconds late. With the kit buffer (12 ms) it rounds up to, the queue is on average no
+// longer than with the four-buffer chunks queued before, and at most shorter: a key is heard
+// no later.
+constexpr double kRefillSeconds = 0.015;
 // The longest buffer queued at once.
 constexpr unsigned kMostQueuedAtOnceMillis = 250;
 
