@@ -162,6 +162,9 @@ struct Voice {
   std::uint64_t end, loopStart, loopLength;
   bool loop;
   bool over = false;
+  // Frames that each sample byte lasts when the mixing rate is a whole multiple of the
+  // sample's (4 for 11025 Hz effects at 44100 Hz, 2 at 22050 Hz), else 1.
+  int hold = 1;
 
   // At the loop's end a looped sample goes back into its loop; false once a sample played
   // once has come to its end.
@@ -186,6 +189,11 @@ struct Voice {
   }
 };
 
+int HoldOf(std::uint64_t step) {
+  constexpr std::uint64_t kByte = std::uint64_t{1} << 32;
+  return step <= kByte / 2 && kByte % step == 0 && kByte / step <= 4 ? static_cast<int>(kByte / step) : 1;
+}
+
 // The first voices of a chunk write the frame's sums, the others add to them: the sums need
 // no clearing beforehand. Both sides of a frame go in one 64-bit add.
 template <bool Write>
@@ -209,6 +217,41 @@ void RunOne(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with
   for (int k = from; k < to; ++k) Put<Write>(pairs, k, a.Next() + with);
 }
 
+// A voice whose bytes each last `Hold` frames (Hold steps make exactly one byte): from a
+// byte's start, one look at the table serves the whole byte. The frames before the first such
+// start and after the last whole byte step one at a time. The step has no fraction left over
+// a byte, so wherever a byte is entered, it is entered within its first step.
+template <bool Write, int Hold>
+void RunHeld(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with) {
+  constexpr std::uint64_t kByte = std::uint64_t{1} << 32;
+  int k = from;
+  for (; k < to && (a.position & (kByte - 1)) >= a.step; ++k) Put<Write>(pairs, k, a.Next() + with);
+  // Copies the compiler keeps in registers: the stores into the sums might otherwise be
+  // taken to change the voice.
+  const std::uint64_t* const table = a.table;
+  const std::uint8_t* const bytes = a.data + (a.position >> 32);
+  const int whole = std::max(0, to - k) / Hold;
+  for (int b = 0; b < whole; ++b, k += Hold) {
+    const std::uint64_t sides = table[bytes[b]] + with;
+    for (int j = 0; j < Hold; ++j) Put<Write>(pairs, k + j, sides);
+  }
+  a.position += static_cast<std::uint64_t>(whole) << 32;
+  for (; k < to; ++k) Put<Write>(pairs, k, a.Next() + with);
+}
+
+// One voice from frame `from` up to `to`, by whole bytes where the rates allow.
+template <bool Write>
+void Run(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with) {
+  switch (a.hold) {
+    case 4:
+      return RunHeld<Write, 4>(pairs, from, to, a, with);
+    case 2:
+      return RunHeld<Write, 2>(pairs, from, to, a, with);
+    default:
+      return RunOne<Write>(pairs, from, to, a, with);
+  }
+}
+
 template <bool Write>
 void RunTwo(std::uint32_t* pairs, int from, int to, Voice& a, Voice& b) {
   for (int k = from; k < to; ++k) {
@@ -225,7 +268,7 @@ void MixOne(std::uint32_t* pairs, int frames, Voice& a) {
   for (int i = 0; i < frames;) {
     if (!a.Ready()) return Steady<Write>(pairs, i, frames, kSilentPair);
     const int to = i + a.Before(frames - i);
-    RunOne<Write>(pairs, i, to, a, 0);
+    Run<Write>(pairs, i, to, a, 0);
     i = to;
   }
 }
@@ -279,17 +322,23 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
               .end = (s.loop ? s.loopEnd : static_cast<std::uint64_t>(s.data.size())) << 32,
               .loopStart = static_cast<std::uint64_t>(s.loopStart) << 32,
               .loopLength = static_cast<std::uint64_t>(s.loopEnd - s.loopStart) << 32,
-              .loop = s.loop};
+              .loop = s.loop,
+              .hold = HoldOf(c.step)};
   }
   std::uint32_t* const pairs = pairs_.data();
   if (count == 0) std::fill_n(pairs, 2 * frames, 0);
-  for (int v = 0; v < count; v += 2) {
+  // Two voices stepping frame by frame share a pass; a voice held over whole bytes is cheaper
+  // in a pass of its own.
+  for (int v = 0; v < count;) {
     Voice& a = voices[static_cast<std::size_t>(v)];
-    if (v + 1 < count) {
+    const bool first = v == 0;
+    if (v + 1 < count && a.hold == 1 && voices[static_cast<std::size_t>(v + 1)].hold == 1) {
       Voice& b = voices[static_cast<std::size_t>(v + 1)];
-      v == 0 ? MixTwo<true>(pairs, frames, a, b) : MixTwo<false>(pairs, frames, a, b);
+      first ? MixTwo<true>(pairs, frames, a, b) : MixTwo<false>(pairs, frames, a, b);
+      v += 2;
     } else {
-      v == 0 ? MixOne<true>(pairs, frames, a) : MixOne<false>(pairs, frames, a);
+      first ? MixOne<true>(pairs, frames, a) : MixOne<false>(pairs, frames, a);
+      v += 1;
     }
   }
   for (int v = 0; v < count; ++v) {
