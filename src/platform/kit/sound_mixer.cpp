@@ -177,8 +177,8 @@ struct Voice {
   std::uint64_t end, loopStart, loopLength;
   bool loop;
   bool over = false;
-  // Frames that each sample byte lasts when the mixing rate is a whole multiple of the
-  // sample's (4 for 11025 Hz effects at 44100 Hz, 2 at 22050 Hz), else 1.
+  // Frames that each sample byte lasts when the mixing rate is twice or four times the
+  // sample's (11025 Hz effects at 22050 or 44100 Hz), else 1.
   int hold = 1;
 
   // At the loop's end a looped sample goes back into its loop; false once a sample played
@@ -204,9 +204,10 @@ struct Voice {
   }
 };
 
+// Steps of exactly a half and a quarter of a byte are the only ones held (see RunHeld).
 int HoldOf(std::uint64_t step) {
   constexpr std::uint64_t kByte = std::uint64_t{1} << 32;
-  return step <= kByte / 2 && kByte % step == 0 && kByte / step <= 4 ? static_cast<int>(kByte / step) : 1;
+  return step == kByte / 2 ? 2 : step == kByte / 4 ? 4 : 1;
 }
 
 // The first voices of a chunk write the frame's sums, the others add to them: the sums need
