@@ -366,7 +366,8 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
     if (voices[static_cast<std::size_t>(v)].over) c.active = false;
   }
 
-  kPasses[static_cast<std::size_t>(written)][format.channels == 1 ? 0 : 1][format.bits == 8 ? 0 : 1][level == 64 ? 1 : 0](
+  const Passes& passes = kPasses[static_cast<std::size_t>(written)];
+  passes[format.channels == 1 ? 0 : 1][format.bits == 8 ? 0 : 1][level == 64 ? 1 : 0](
       frameWords, level, buffers[0], buffers[1], static_cast<std::uint32_t>(count) * kBias, frames, gain_,
       out.data());
 }

@@ -78,8 +78,9 @@ void LoadedModule::Stop() {
 void LoadedModule::Render(std::span<std::int16_t> stereo) {
   // The library's ticks one at a time, as its own buffer filling takes them, so that the frame
   // report that comes with each tick (the tick's samples and where the song is) is read once a
-  // tick and not again for every chunk. A tick the library refuses ends the sound here: the
-  // rest is silence, and the next chunk asks for a tick again.
+  // tick and not again for every chunk. A tick the library refuses (or one without samples,
+  // which would never fill the chunk) ends the sound here: the rest is silence, and the next
+  // chunk asks for a tick again.
   std::size_t done = 0;
   while (playing_ && done < stereo.size()) {
     if (tickUsed_ == tick_.size()) {
@@ -92,7 +93,7 @@ void LoadedModule::Render(std::span<std::int16_t> stereo) {
       info.buffer_size = 0;
       xmp_get_frame_info(Context(context_), &info);
       progress_ = {std::max(0, info.pos), std::max(0, info.loop_count)};
-      if (result != 0 || !info.buffer) break;
+      if (result != 0 || !info.buffer || info.buffer_size <= 0) break;
       tick_ = std::span(static_cast<const std::int16_t*>(info.buffer),
                         static_cast<std::size_t>(std::max(0, info.buffer_size)) / sizeof(std::int16_t));
       tickUsed_ = 0;
