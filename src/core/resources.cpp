@@ -39,9 +39,11 @@ class ProgressLine {
     const std::string_view now(digits.data(),
                                static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), count).ptr - digits.data()));
     if (now.size() != shown_.size()) {
-      // The first count of a file, or one digit more: the whole text.
+      // The first count of a file, or one digit more: the whole text, in one write.
+      std::array<char, 12 + kUnit.size()> text{};
+      const auto end = std::copy(kUnit.begin(), kUnit.end(), std::copy(now.begin(), now.end(), text.begin()));
       console_.gotoxy(kColumn, kRow);
-      console_.Write(std::string(now) + std::string(kUnit));
+      console_.Write(std::string_view(text.data(), static_cast<std::size_t>(end - text.begin())));
     } else {
       const auto first = static_cast<std::size_t>(std::mismatch(now.begin(), now.end(), shown_.begin()).first - now.begin());
       console_.gotoxy(kColumn + static_cast<int>(first), kRow);
@@ -184,7 +186,7 @@ Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t>
   Console& console = zv.m.console;
   console.gotoxy(1, 5);
   console.Write("Az induláshoz szükséges fájlok kimásolása:"_cp);
-  console.Write(std::string(19, ' '));
+  console.Write(std::string_view("                   ", 19));
   console.gotoxy(44, 5);
   console.Write(name);
 
