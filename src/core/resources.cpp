@@ -182,10 +182,18 @@ struct Copy {
 // The entry's bytes written into a temporary file for `name`, with the progress on the
 // console. The disk sees few writes; the console is looked at and drawn again when a retrace
 // has passed, and ends each file as a block-by-block and byte-by-byte count leaves it.
-Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names) {
+// `headed`: the line before the name is on the console from the file before, and only the
+// name's place is cleared; the console holds what writing the whole line again leaves.
+Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names,
+             bool headed) {
+  constexpr std::string_view kCopying = "Az induláshoz szükséges fájlok kimásolása:"_cp;
   Console& console = zv.m.console;
-  console.gotoxy(1, 5);
-  console.Write("Az induláshoz szükséges fájlok kimásolása:"_cp);
+  if (headed) {
+    console.gotoxy(1 + static_cast<int>(kCopying.size()), 5);
+  } else {
+    console.gotoxy(1, 5);
+    console.Write(kCopying);
+  }
   console.Write(std::string_view("                   ", 19));
   console.gotoxy(44, 5);
   console.Write(name);
@@ -327,7 +335,7 @@ void ExtractEntry(Zv& zv, std::string_view name, int k) {
   program.Seek(dir.EntryOffset(k));
   program.Read(entry);
   program.Close();
-  Copy copy = CopyOut(zv, k, name, entry, nullptr);
+  Copy copy = CopyOut(zv, k, name, entry, nullptr, false);
   std::string why;
   if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone) RaiseRunTimeError(error, why);
 }
@@ -359,7 +367,7 @@ void RunResourcePhase(Zv& zv) {
       const ResourceEntry& e = dir.entries[k - 1];
       const auto entry = stream.Next();
       if (!entry) break;
-      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, *entry, &names));
+      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, *entry, &names, !copies.empty()));
     }
     damaged = stream.Damage();
   } catch (const RunTimeError&) {
