@@ -23,7 +23,10 @@ namespace {
 
 constexpr std::size_t kBlock = 64;
 // The copy goes block by block on the console and this many bytes at a time to the disk.
-constexpr std::size_t kWriteChunk = 64 * 1024;
+// Every write costs the file system a time stamp and, on a journalling one, a transaction of
+// its own: a quarter of a megabyte takes each of issue #1's files in one write, and goes into
+// the system's cache in well under a retrace, so the count still comes once a retrace.
+constexpr std::size_t kWriteChunk = 256 * 1024;
 
 // Progress below the name: the count so far, then " Byte." and blanks that clear a longer
 // count's tail, the cursor left behind the blanks. A copy shows it some 13 000 times; each
