@@ -6,7 +6,9 @@
 // pictures: noise, photo-like, flat and an interlaced photo-like one. One iteration decodes
 // every file of its group. Then the 18x18 button once more, this time the whole of what one
 // button costs: open, draw and dispose for ours, open, slurp and close of the file for giflib,
-// load from the file for stb_image; beside it what the file layer's own open and close cost.
+// load from the file for stb_image; beside it what the file layer's own open and close cost,
+// which ours pays only the first time: it keeps a small file it has read whole and, while the
+// system notes no change of it, opens it again without the disk.
 //
 // Ours draws onto the screen with the instant drawing pace, as in the reader's run with
 // ZV_DRAW_SPEED=0, with the real clock that the drawing pace looks at. At the end the ratios
@@ -265,7 +267,7 @@ void PrintRatios(const bench::Figures& rates) {
     std::printf("%-22s %12.2f %12.2f %12.2f %10.2f %10.2f\n", "button18x18", 1e6 / ours, 1e6 / giflib, 1e6 / stb,
                 ours / giflib, ours / stb);
     if (open > 0)
-      std::printf("%-22s %12.2f   (the file layer's open and close, inside ours)\n", "  of which files", 1e6 / open);
+      std::printf("%-22s %12.2f   (the file layer's open and close, which ours pays once)\n", "  files", 1e6 / open);
   }
 }
 

@@ -5,13 +5,14 @@
 namespace zv {
 
 void BufferedStream::Open(const Files& files, std::string_view dosName) {
-  file_ = DosFile();
-  position_ = filled_ = 0;
-  status_ = files.TryOpen(dosName, DosFile::Mode::kReadWrite, file_) == DosError::kNone ? Status::kOk : Status::kOpenError;
+  position_ = 0;
+  status_ = files.TryOpenAndRead(dosName, file_, buffer_, filled_, whole_) == DosError::kNone ? Status::kOk
+                                                                                              : Status::kOpenError;
 }
 
 bool BufferedStream::Refill() {
   position_ = filled_ = 0;
+  if (whole_) return false;
   try {
     filled_ = file_.ReadOnce(buffer_);
   } catch (const RunTimeError&) {

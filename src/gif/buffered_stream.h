@@ -2,6 +2,8 @@
 // A file read through a buffer, the way the picture decoder reads its GIF files: 32 KiB a read,
 // one call of the system each, so that a small button comes whole in a single read and
 // a full-size picture takes a few reads and not a hundred.
+// A small file comes whole with the opening, and one drawn before is not read from the disk
+// again while it stays as it was (the file layer keeps it).
 // The stream never ends the run: a file that cannot be opened or read leaves the stream in an
 // error state that its owner looks at, and every read from then on gives zero bytes.
 
@@ -46,6 +48,7 @@ class BufferedStream {
   bool Refill();
 
   DosFile file_;
+  bool whole_ = false;  // the buffer holds the whole file: there is nothing more to read
   Status status_ = Status::kOpenError;
   std::array<std::uint8_t, kBufferSize> buffer_;  // written before it is read
   std::size_t position_ = 0;  // next byte of the buffer to give

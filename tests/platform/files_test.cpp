@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/dos/errors.h"
 #include "test_machine.h"
@@ -145,6 +150,69 @@ TEST(Files, WritesNeverGoThroughALink) {
     EXPECT_EQ(ReadFile(t.dir / name), "ours") << name;
   }
   std::filesystem::remove(outside);
+}
+
+// What a small file gives when opened and read whole: its bytes, or the DOS error.
+std::string OpenAndRead(const Files& f, std::string_view name) {
+  std::array<std::uint8_t, 64> out{};
+  DosFile file;
+  std::size_t filled = 0;
+  bool whole = false;
+  const DosError error = f.TryOpenAndRead(name, file, out, filled, whole);
+  if (error != DosError::kNone) return "error " + std::to_string(static_cast<int>(error));
+  EXPECT_TRUE(whole) << name;
+  EXPECT_FALSE(file.open()) << "a file read whole is closed";
+  return std::string(reinterpret_cast<const char*>(out.data()), filled);
+}
+
+// A small file read whole is kept, but whatever changes it (in place, by another name, its
+// permissions, the name it stands under) is seen at the very next opening, however soon.
+TEST(Files, AKeptSmallFileIsNeverOlderThanTheFile) {
+  using Change = std::function<void(const std::filesystem::path& dir)>;
+  const auto rewrite = [](const std::filesystem::path& path, const char* bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes, std::strlen(bytes), 0), static_cast<ssize_t>(std::strlen(bytes)));
+    ::close(fd);
+  };
+  const struct {
+    const char* what;
+    Change change;
+    std::string after;
+  } cases[] = {
+      {"rewritten in place, same size", [&](const auto& dir) { rewrite(dir / "ikon.gif", "BBBB"); }, "BBBB"},
+      {"replaced by a rename", [](const auto& dir) {
+         WriteFile(dir / "new", "CCCCC");
+         std::filesystem::rename(dir / "new", dir / "ikon.gif");
+       }, "CCCCC"},
+      {"changed through a link of another directory", [&](const auto& dir) {
+         const std::filesystem::path other = dir.string() + "-other";
+         std::filesystem::create_directory(other);
+         std::filesystem::create_hard_link(dir / "ikon.gif", other / "link");
+         // The new link itself is a note of the file; read it again before the change.
+         EXPECT_EQ(OpenAndRead(Files(dir), "ikon.gif"), "AAAA");
+         rewrite(other / "link", "DDDD");
+         std::filesystem::remove_all(other);
+       }, "DDDD"},
+      {"emptied", [](const auto& dir) { std::filesystem::resize_file(dir / "ikon.gif", 0); }, ""},
+      {"made read-only", [](const auto& dir) { ::chmod((dir / "ikon.gif").c_str(), 0444); }, "error 5"},
+      {"removed", [](const auto& dir) { std::filesystem::remove(dir / "ikon.gif"); }, "error 2"},
+      {"replaced by a link", [](const auto& dir) {
+         WriteFile(dir / "target", "EEEE");
+         std::filesystem::remove(dir / "ikon.gif");
+         std::filesystem::create_symlink(dir / "target", dir / "ikon.gif");
+       }, "error 5"},
+  };
+  for (const auto& c : cases) {
+    TestMachine t;
+    t.WriteFile("ikon.gif", "AAAA");
+    const Files& f = t.machine.files;
+    EXPECT_EQ(OpenAndRead(f, "IKON.GIF"), "AAAA") << "another case opens as ever";
+    EXPECT_EQ(OpenAndRead(f, "ikon.gif"), "AAAA");
+    EXPECT_EQ(OpenAndRead(f, "ikon.gif"), "AAAA") << "kept";
+    c.change(t.dir);
+    EXPECT_EQ(OpenAndRead(f, "ikon.gif"), c.after) << c.what;
+  }
 }
 
 }  // namespace

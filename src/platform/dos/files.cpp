@@ -5,11 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#define ZV_CHANGE_NOTES 1
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <csignal>
+#include <limits>
+#include <mutex>
 #include <utility>
 
 #include "platform/dos/cp437.h"
@@ -88,13 +97,115 @@ struct Fd {
   int release() { return std::exchange(fd, -1); }
 };
 
+// Small files read whole, kept. Before such a file is opened the system is asked to note every
+// change of it (through any of its names) and of every name in its directory, and the first
+// note forgets everything kept: what is kept is always what the file holds now. Asking whether
+// a note came is one cheap call, where opening, reading and closing the file again are three
+// dear ones (and a stamp of the file to compare would be one dear one). Where the system takes
+// no such notes, nothing is kept. A file changed through a memory map is not noted; no tool
+// that makes pictures writes them so.
+class KeptFiles {
+ public:
+  static KeptFiles& Shared() {
+    static KeptFiles kept;
+    return kept;
+  }
+
+  // The kept bytes of the file at `path`, copied into `out`; nullopt when not kept.
+  std::optional<std::size_t> Find(const std::string& path, std::span<std::uint8_t> out) {
+#ifdef ZV_CHANGE_NOTES
+    std::lock_guard lock(mutex_);
+    ForgetIfNoted();
+    for (const Kept& k : kept_)
+      if (k.path == path && k.bytes.size() <= out.size()) {
+        std::copy(k.bytes.begin(), k.bytes.end(), out.begin());
+        return k.bytes.size();
+      }
+#else
+    (void)path, (void)out;
+#endif
+    return std::nullopt;
+  }
+
+  // Asks for notes of the file at `path` and of its directory, before it is opened; true when
+  // its bytes, read from now on, may be kept.
+  bool Watch(const std::filesystem::path& directory, const std::string& path) {
+#ifdef ZV_CHANGE_NOTES
+    std::lock_guard lock(mutex_);
+    ForgetIfNoted();
+    if (notes_ < 0) notes_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Not IN_CLOSE_WRITE: this program's own opening for reading and writing would give one.
+    constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+    return notes_ >= 0 &&
+           ::inotify_add_watch(notes_, directory.empty() ? "." : directory.c_str(),
+                               kChanges | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) >= 0 &&
+           ::inotify_add_watch(notes_, path.c_str(), kChanges) >= 0;
+#else
+    (void)directory, (void)path;
+    return false;
+#endif
+  }
+
+  void Keep(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&path](const Kept& k) { return k.path == path; });
+    if (it == kept_.end()) {
+      // The oldest goes when all places are taken: an issue's buttons and icons fit many times over.
+      if (kept_.size() < kMost) {
+        it = kept_.emplace(kept_.end());
+      } else {
+        it = kept_.begin() + static_cast<std::ptrdiff_t>(next_);
+        next_ = (next_ + 1) % kMost;
+      }
+    }
+    it->path = path;
+    it->bytes.assign(bytes.begin(), bytes.end());
+  }
+
+ private:
+  static constexpr std::size_t kMost = 64;
+  struct Kept {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+  };
+
+  KeptFiles() {
+#ifdef ZV_CHANGE_NOTES
+    // A child of fork shares the parent's notes; reading them would take them from the parent.
+    ::pthread_atfork(nullptr, nullptr, [] { Shared().forked_ = true; });
+#endif
+  }
+
+#ifdef ZV_CHANGE_NOTES
+  // Any note, of any file or name watched, forgets everything; so does a fork.
+  void ForgetIfNoted() {
+    if (notes_ < 0) return;
+    int queued = 0;
+    if (!forked_.exchange(false) && ::ioctl(notes_, FIONREAD, &queued) == 0 && queued == 0) return;
+    ::close(notes_);  // and with it every watch
+    notes_ = -1;
+    kept_.clear();
+    next_ = 0;
+  }
+#endif
+
+  std::mutex mutex_;
+#ifdef ZV_CHANGE_NOTES
+  std::atomic<bool> forked_ = false;
+  int notes_ = -1;  // the system's notes, asked for since the last forgetting
+#endif
+  std::vector<Kept> kept_;
+  std::size_t next_ = 0;
+};
+
 // Opens an existing regular file: one open and one fstat. The open does not wait (a FIFO
 // would hold it until a writer came) and, for writing, does not follow a symbolic link;
 // whatever it finds that is no regular file is refused. O_NONBLOCK changes nothing for a
 // regular file afterwards.
 // The path comes as a plain string: a picture's button is opened many times a second, and a
 // filesystem path splits itself into its parts whenever it is made.
-int OpenExisting(const std::string& path, DosFile::Mode mode, int& fdOut, std::string* why) {
+int OpenExisting(const std::string& path, DosFile::Mode mode, int& fdOut, std::string* why,
+                 std::int64_t* size = nullptr) {
   const bool writes = mode != DosFile::Mode::kRead;
   int flags = O_CLOEXEC | O_NONBLOCK | (writes ? O_NOFOLLOW : 0);
   switch (mode) {
@@ -135,6 +246,7 @@ int OpenExisting(const std::string& path, DosFile::Mode mode, int& fdOut, std::s
     Explain(why, "cannot empty " + shownName() + ": " + Reason(error));
     return static_cast<int>(DosErrorFromErrno(error));
   }
+  if (size) *size = st.st_size;
   fdOut = fd.release();
   return 0;
 }
@@ -395,6 +507,56 @@ DosError Files::TryOpen(std::string_view dosName, DosFile::Mode mode, DosFile& f
   }
   if (error != 0) return static_cast<DosError>(error);
   file = DosFile(fd, name);
+  return DosError::kNone;
+}
+
+DosError Files::TryOpenAndRead(std::string_view dosName, DosFile& file, std::span<std::uint8_t> out,
+                               std::size_t& filled, bool& whole) const {
+  filled = 0;
+  whole = false;
+  file = DosFile();
+  if (!ValidName(dosName)) return DosError::kPathNotFound;
+  const std::string name = Cp437ToUtf8(dosName);
+  const std::string path = HostPath(directory_, name);
+  KeptFiles& kept = KeptFiles::Shared();
+  if (const auto n = kept.Find(path, out)) {
+    filled = *n;
+    whole = true;
+    return DosError::kNone;
+  }
+  bool keep = kept.Watch(directory_, path);
+  int fd = -1;
+  std::int64_t size = 0;
+  const int error = OpenExisting(path, DosFile::Mode::kReadWrite, fd, nullptr, &size);
+  if (error == kFileNotFound) {
+    // Under another case of the name, the file is opened as ever and not kept.
+    if (const DosError other = TryOpen(dosName, DosFile::Mode::kReadWrite, file); other != DosError::kNone)
+      return other;
+    keep = false;
+    fd = file.fd_;
+    struct stat st {};
+    size = ::fstat(fd, &st) == 0 ? st.st_size : std::numeric_limits<std::int64_t>::max();
+  } else if (error != 0) {
+    return static_cast<DosError>(error);
+  } else {
+    file = DosFile(fd, name);
+  }
+  if (size >= static_cast<std::int64_t>(out.size())) return DosError::kNone;
+  // A small file: read to the size it had when opened (one read), or until `out` is full should
+  // it have grown meanwhile. A failed read is left to the next read of the file, which reports it.
+  while (filled < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosError::kNone;
+    filled += static_cast<std::size_t>(n);
+    if (n == 0 || filled == static_cast<std::size_t>(size)) {
+      whole = true;
+      break;
+    }
+  }
+  if (!whole) return DosError::kNone;
+  file = DosFile();
+  if (keep) kept.Keep(path, out.first(filled));
   return DosError::kNone;
 }
 

@@ -154,6 +154,14 @@ class Files {
                    const DirectoryNames* names = nullptr, std::string* why = nullptr) const;
   DosFile Open(std::string_view dosName, DosFile::Mode mode,
                CodeSite where = {}) const;
+  // Opens an existing file for reading and writing, as TryOpen does, and reads its first bytes
+  // into `out`, `filled` of them; `whole` when that is all of the file, which is closed then.
+  // A larger file stays open in `file`, to be read on from byte `filled`. A small file read
+  // whole under its name as written is kept (on Linux): while the system notes no change of
+  // it or of its directory, opening it again copies the kept bytes and asks nothing of the
+  // disk. This is for the buttons and icons, drawn again and again.
+  DosError TryOpenAndRead(std::string_view dosName, DosFile& file, std::span<std::uint8_t> out,
+                          std::size_t& filled, bool& whole) const;
   // The one file the program opens by a host path: its own program file.
   static DosError TryOpenPath(const std::filesystem::path& path, DosFile::Mode mode, DosFile& file,
                               std::string* why = nullptr);
