@@ -105,13 +105,12 @@ DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
 constexpr std::string_view kProgramFileChanged = "it changed while it was being read";
 
 // The container for the copy, read front to back and handed out an entry at a time, each
-// entry's checksum taken as it is handed out, just before its bytes go to the disk. One read
-// brings as many whole entries as fit a buffer of a quarter of a megabyte (or of the largest
-// entry, when that is bigger): issue #1 comes in six reads, and each entry is still in the
-// processor's cache when its checksum is taken and when it is written, where one read of the
-// whole container into memory of its size had left most of it behind in slower memory. The
-// CRC runs at many gigabytes a second: taken here it costs less than a thread of its own would
-// to start and to wait for, and on one core that thread only took turns with the copy.
+// entry's checksum taken as it is handed out, just before its bytes go to the disk, so that
+// the write finds them in the cache. One read brings as many whole entries as fit a buffer of
+// a quarter of a megabyte, or of the largest entry when that is bigger: issue #1 comes in five
+// reads, as fast as in one, and an issue of many megabytes needs no memory of its whole size.
+// The CRC runs at many gigabytes a second: taken here it costs less than a thread of its own
+// would to start and to wait for, and on one core that thread only took turns with the copy.
 class EntryStream {
  public:
   explicit EntryStream(Zv& zv) : dir_(zv.resources), program_(OpenProgramFile(zv)) {
