@@ -2,7 +2,8 @@
 // progress and every entry's checksum, against reading each entry whole and writing it plainly
 // (what `cat` of each slice into its file would do); the same for an issue of 4.44 MB, issue
 // #1's entries each repeated to some five times their size (a bigger issue's pictures and
-// music). At the end: the ratios of the two from this one run (medians when repeated).
+// music). At the end: the ratios of the two from this one run (medians when repeated), and
+// for issue #1 the ratio of the least a copy under the copy-out's rules can take.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -155,6 +156,44 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 void BM_PlainCopyLargeIssue(benchmark::State& state) { PlainCopy(state, TheLargeProgram()); }
 BENCHMARK(BM_PlainCopyLargeIssue)->Unit(benchmark::kMillisecond);
 
+// The least a copy can do under the copy-out's rules, as a yardstick between the two: the plain
+// copy's reads and writes, but each file under a temporary name made new (O_EXCL) and every
+// one renamed only after the last is written, and the catalogue and the article store read
+// too, every entry's checksum taken. What the copy-out takes beyond this is its own.
+void BM_LeastUnderTheRules(benchmark::State& state) {
+  const Program& p = TheProgram();
+  const fs::path out = p.dir / "least";
+  std::vector<std::string> temporary, named;
+  for (const auto& e : p.entries)
+    if (!e.name.empty()) temporary.push_back(std::string(e.name) + ".1.tmp~"), named.emplace_back(e.name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    EnterNewDirectory(p, out);
+    state.ResumeTiming();
+    const int program = ::open(p.file.c_str(), O_RDONLY);
+    std::vector<std::uint8_t> entry;
+    off_t at = 0;
+    std::size_t file = 0;
+    std::uint32_t sums = 0;
+    for (const auto& e : p.entries) {
+      entry.resize(static_cast<std::size_t>(e.size));
+      if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
+      sums ^= EntryChecksum(entry);
+      if (!e.name.empty()) {
+        const int fd = ::open(temporary[file++].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (::write(fd, entry.data(), entry.size()) != e.size) state.SkipWithError("write failed");
+        ::close(fd);
+      }
+      at += e.size;
+    }
+    for (std::size_t i = 0; i < named.size(); ++i) ::rename(temporary[i].c_str(), named[i].c_str());
+    benchmark::DoNotOptimize(sums);
+    ::close(program);
+  }
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
+}
+BENCHMARK(BM_LeastUnderTheRules)->Unit(benchmark::kMillisecond);
+
 // After the table, the copy-out's time over the plain copy's.
 void PrintRatio(const bench::Figures& times) {
   constexpr std::array<std::array<const char*, 3>, 2> kPairs = {{
@@ -167,6 +206,10 @@ void PrintRatio(const bench::Figures& times) {
     std::printf("%s: copy-out %.2f ms, plain copy %.2f ms: ratio %.2f\n", what, ours->second, plain->second,
                 ours->second / plain->second);
   }
+  const auto least = times.find("BM_LeastUnderTheRules"), plain = times.find("BM_PlainCopy");
+  if (least != times.end() && plain != times.end())
+    std::printf("issue #1, the least under the copy-out's rules: %.2f ms: ratio %.2f\n", least->second,
+                least->second / plain->second);
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ namespace {
 
 constexpr std::size_t kBlock = 64;
 // The copy goes block by block on the console and this many bytes at a time to the disk.
-constexpr std::size_t kWriteChunk = 64 * 1024;
+// Every write costs the file system a time stamp and, on a journalling one, a transaction of
+// its own: a quarter of a megabyte takes each of issue #1's files in one write, and goes into
+// the system's cache in well under a retrace, so the count still comes once a retrace.
+constexpr std::size_t kWriteChunk = 256 * 1024;
 
 // Progress below the name: the count so far, then " Byte." and blanks that clear a longer
 // count's tail, the cursor left behind the blanks. A copy shows it some 13 000 times; each
@@ -39,9 +42,11 @@ class ProgressLine {
     const std::string_view now(digits.data(),
                                static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), count).ptr - digits.data()));
     if (now.size() != shown_.size()) {
-      // The first count of a file, or one digit more: the whole text.
+      // The first count of a file, or one digit more: the whole text, in one write.
+      std::array<char, 12 + kUnit.size()> text{};
+      const auto end = std::copy(kUnit.begin(), kUnit.end(), std::copy(now.begin(), now.end(), text.begin()));
       console_.gotoxy(kColumn, kRow);
-      console_.Write(std::string(now) + std::string(kUnit));
+      console_.Write(std::string_view(text.data(), static_cast<std::size_t>(end - text.begin())));
     } else {
       const auto first = static_cast<std::size_t>(std::mismatch(now.begin(), now.end(), shown_.begin()).first - now.begin());
       console_.gotoxy(kColumn + static_cast<int>(first), kRow);
@@ -95,65 +100,79 @@ DosFile OpenProgramFile(Zv& zv, CodeSite where = {}) {
   return program;
 }
 
-// The container's bytes out of the program file in one read, into memory not filled with
-// zeros first where the library can give such (it may be megabytes); whether they match their
-// checksums is found while they are written.
-struct Container {
-  std::unique_ptr<std::uint8_t[]> storage;
-  std::span<const std::uint8_t> bytes;
-};
+// Read by offsets counted back from its end, a program file of another size than it was
+// measured at holds the entries elsewhere, and one cut while it is read ends before them.
+constexpr std::string_view kProgramFileChanged = "it changed while it was being read";
 
-Container ReadContainer(Zv& zv) {
-  const ResourceDirectory& dir = zv.resources;
-  DosFile program = OpenProgramFile(zv);
-  const auto size = static_cast<std::size_t>(dir.TailSize(0));
-#if defined(__cpp_lib_smart_ptr_for_overwrite)
-  Container c{std::make_unique_for_overwrite<std::uint8_t[]>(size), {}};
-#else
-  Container c{std::make_unique<std::uint8_t[]>(size), {}};
-#endif
-  const std::span<std::uint8_t> into(c.storage.get(), size);
-  program.Seek(dir.EntryOffset(1));
-  if (program.ReadSome(into) != size || program.Size() != dir.programFileSize)
-    ProgramFileDamaged(zv, "it changed while it was being read");
-  program.Close();
-  c.bytes = into;
-  return c;
-}
-
-// The checksums of the entries, each taken just before its bytes go to the disk, so that the
-// write finds them in the cache. The CRC runs at many gigabytes a second: taken here it costs
-// less than a thread of its own would to start and to wait for, and on one core that thread
-// only took turns with the copy.
-class Checksums {
+// The container for the copy, read front to back and handed out an entry at a time, each
+// entry's checksum taken as it is handed out, just before its bytes go to the disk, so that
+// the write finds them in the cache. One read brings as many whole entries as fit a buffer of
+// a quarter of a megabyte, or of the largest entry when that is bigger: issue #1 comes in five
+// reads, as fast as in one, and an issue of many megabytes needs no memory of its whole size.
+// The CRC runs at many gigabytes a second: taken here it costs less than a thread of its own
+// would to start and to wait for, and on one core that thread only took turns with the copy.
+class EntryStream {
  public:
-  Checksums(std::span<const std::uint8_t> container, std::span<const ResourceEntry> entries)
-      : container_(container), entries_(entries) {
-    sums_.reserve(entries.size());
+  explicit EntryStream(Zv& zv) : dir_(zv.resources), program_(OpenProgramFile(zv)) {
+    if (program_.Size() != dir_.programFileSize) ProgramFileDamaged(zv, std::string(kProgramFileChanged));
+    std::size_t largest = 0;
+    for (const ResourceEntry& e : dir_.entries) largest = std::max(largest, static_cast<std::size_t>(e.size));
+    capacity_ = std::min(static_cast<std::size_t>(dir_.TailSize(0)), std::max(largest, kReadAhead));
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+#else
+    buffer_ = std::make_unique<std::uint8_t[]>(capacity_);
+#endif
+    program_.Seek(dir_.EntryOffset(1));
+    sums_.reserve(dir_.entries.size());
   }
 
-  // The bytes of the next entry, numbered from 1, with their checksum taken.
-  std::span<const std::uint8_t> Next() {
-    const auto bytes = container_.subspan(at_, static_cast<std::size_t>(entries_[sums_.size()].size));
-    at_ += bytes.size();
+  // The bytes of the next entry, numbered from 1, with their checksum taken; nullopt when the
+  // program file ends before them (it was cut after it was measured).
+  std::optional<std::span<const std::uint8_t>> Next() {
+    const std::size_t k = sums_.size();
+    const auto size = static_cast<std::size_t>(dir_.entries[k].size);
+    if (end_ - at_ < size && !Fill(k)) return std::nullopt;
+    const std::span<const std::uint8_t> bytes(buffer_.get() + at_, size);
+    at_ += size;
     sums_.push_back(EntryChecksum(bytes));
     return bytes;
   }
 
-  // The first entry, numbered from 1, whose bytes do not match the directory's checksum; the
-  // entries not reached yet (a copy that stopped on the way) are taken first.
-  std::optional<int> FirstMismatch() {
-    while (sums_.size() < entries_.size()) Next();
-    for (std::size_t k = 0; k < entries_.size(); ++k)
-      if (sums_[k] != entries_[k].crc) return static_cast<int>(k + 1);
+  // Why the program file cannot be copied from, when it cannot: it was cut, or the first
+  // entry whose bytes do not match the directory's checksum. The entries not reached yet (a
+  // copy that stopped on the way) are read first.
+  std::optional<std::string> Damage() {
+    while (!cut_ && sums_.size() < dir_.entries.size()) Next();
+    if (cut_) return std::string(kProgramFileChanged);
+    for (std::size_t k = 0; k < sums_.size(); ++k)
+      if (sums_[k] != dir_.entries[k].crc) return EntryMismatch(dir_, static_cast<int>(k + 1));
     return std::nullopt;
   }
 
  private:
-  std::span<const std::uint8_t> container_;
-  std::span<const ResourceEntry> entries_;
+  static constexpr std::size_t kReadAhead = 256 * 1024;
+
+  // Entry k (from 0) and the whole entries behind it that fit the buffer, in one read.
+  bool Fill(std::size_t k) {
+    std::size_t want = 0;
+    for (std::size_t i = k; i < dir_.entries.size(); ++i) {
+      const auto size = static_cast<std::size_t>(dir_.entries[i].size);
+      if (want + size > capacity_) break;
+      want += size;
+    }
+    at_ = 0;
+    end_ = program_.ReadSome({buffer_.get(), want});
+    cut_ = end_ != want;
+    return !cut_;
+  }
+
+  const ResourceDirectory& dir_;
+  DosFile program_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0, at_ = 0, end_ = 0;
   std::vector<std::uint32_t> sums_;
-  std::size_t at_ = 0;
+  bool cut_ = false;
 };
 
 // An entry on its way out: written under the temporary name.
@@ -165,11 +184,19 @@ struct Copy {
 // The entry's bytes written into a temporary file for `name`, with the progress on the
 // console. The disk sees few writes; the console is looked at and drawn again when a retrace
 // has passed, and ends each file as a block-by-block and byte-by-byte count leaves it.
-Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names) {
+// `headed`: the line before the name is on the console from the file before, and only the
+// name's place is cleared; the console holds what writing the whole line again leaves.
+Copy CopyOut(Zv& zv, int k, std::string_view name, std::span<const std::uint8_t> entry, const DirectoryNames* names,
+             bool headed) {
+  constexpr std::string_view kCopying = "Az induláshoz szükséges fájlok kimásolása:"_cp;
   Console& console = zv.m.console;
-  console.gotoxy(1, 5);
-  console.Write("Az induláshoz szükséges fájlok kimásolása:"_cp);
-  console.Write(std::string(19, ' '));
+  if (headed) {
+    console.gotoxy(1 + static_cast<int>(kCopying.size()), 5);
+  } else {
+    console.gotoxy(1, 5);
+    console.Write(kCopying);
+  }
+  console.Write(std::string_view("                   ", 19));
   console.gotoxy(44, 5);
   console.Write(name);
 
@@ -279,14 +306,18 @@ std::int64_t ResourceDirectory::TailSize(int k) const {
 
 std::vector<std::uint8_t> ReadCheckedContainer(Zv& zv) {
   const ResourceDirectory& dir = zv.resources;
-  const Container container = ReadContainer(zv);
+  DosFile program = OpenProgramFile(zv);
+  std::vector<std::uint8_t> container(static_cast<std::size_t>(dir.TailSize(0)));
+  program.Seek(dir.EntryOffset(1));
+  if (program.ReadSome(container) != container.size() || program.Size() != dir.programFileSize)
+    ProgramFileDamaged(zv, std::string(kProgramFileChanged));
   std::size_t at = 0;
   for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
-    const auto entry = container.bytes.subspan(at, static_cast<std::size_t>(dir.entries[k - 1].size));
+    const auto entry = std::span<const std::uint8_t>(container).subspan(at, static_cast<std::size_t>(dir.entries[k - 1].size));
     if (EntryChecksum(entry) != dir.entries[k - 1].crc) ProgramFileDamaged(zv, EntryMismatch(dir, k));
     at += entry.size();
   }
-  return {container.bytes.begin(), container.bytes.end()};
+  return container;
 }
 
 void MeasureProgramFile(Zv& zv) {
@@ -306,7 +337,7 @@ void ExtractEntry(Zv& zv, std::string_view name, int k) {
   program.Seek(dir.EntryOffset(k));
   program.Read(entry);
   program.Close();
-  Copy copy = CopyOut(zv, k, name, entry, nullptr);
+  Copy copy = CopyOut(zv, k, name, entry, nullptr, false);
   std::string why;
   if (const DosError error = copy.file.TryRename(&why); error != DosError::kNone) RaiseRunTimeError(error, why);
 }
@@ -326,25 +357,25 @@ void RunResourcePhase(Zv& zv) {
     RefuseToCopy(zv, "Ebbe a könyvtárba nem tudok írni, a fájlokat nem másoltam ki."_cp,
                  "cannot write in the current directory (" + ShownDirectory(zv.m.files.directory()) +
                      "); start the magazine in a directory of your own");
-  const Container container = ReadContainer(zv);
-  Checksums checksums(container.bytes, dir.entries);
+  EntryStream stream(zv);
   zv.m.console.clrscr();
   zv.m.console.textcolor(9);
   std::vector<Copy> copies;
   copies.reserve(dir.entries.size());
-  std::optional<int> damaged;
+  std::optional<std::string> damaged;
   try {
     for (int k = 1; k <= static_cast<int>(dir.entries.size()); ++k) {
       zv.m.CheckStopSignal();
       const ResourceEntry& e = dir.entries[k - 1];
-      const auto entry = checksums.Next();
-      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, entry, &names));
+      const auto entry = stream.Next();
+      if (!entry) break;
+      if (!e.name.empty()) copies.push_back(CopyOut(zv, k, e.name, *entry, &names, !copies.empty()));
     }
-    damaged = checksums.FirstMismatch();
+    damaged = stream.Damage();
   } catch (const RunTimeError&) {
     // A file that could not be written, from a program file that is damaged too: the damage is
     // what the reader is told of, as when it is found before anything is written.
-    damaged = checksums.FirstMismatch();
+    damaged = stream.Damage();
     if (!damaged) throw;
   }
   if (damaged) {
@@ -352,7 +383,7 @@ void RunResourcePhase(Zv& zv) {
     copies.clear();
     zv.m.console.textcolor(15);
     zv.m.console.clrscr();
-    ProgramFileDamaged(zv, EntryMismatch(dir, *damaged));
+    ProgramFileDamaged(zv, *damaged);
   }
   for (Copy& copy : copies) {
     // A signal now still ends the phase: what is put in place is whole, the rest goes.

@@ -154,6 +154,40 @@ TEST(Mixer, LoopedSampleGoesOnBetweenItsLoopPoints) {
     EXPECT_EQ(fast[static_cast<std::size_t>(i)].first - f[static_cast<std::size_t>(i)].first, 8192) << i;
 }
 
+// An effect at a half or a quarter of the mixing rate plays each byte for two or four frames,
+// wherever the pulls cut its bytes: here seven frames at a time, so that pulls start and end
+// inside a byte, and with a loop that comes round inside a pull. A second channel plays once
+// beside it and ends inside a byte.
+TEST(Mixer, EffectAtAWholeFractionOfTheRateHoldsEachByteAcrossPulls) {
+  for (const std::uint32_t rate : {22050u, 11025u}) {
+    const std::size_t hold = 44100 / rate;
+    Mix m;
+    m.d().SetOutputGain(512);
+    // Bytes 0x81, 0x82, ...: 256 a step at full level. Looped over bytes 3 to 9.
+    std::vector<std::uint8_t> looped(10);
+    for (std::size_t i = 0; i < looped.size(); ++i) looped[i] = static_cast<std::uint8_t>(0x81 + i);
+    std::uint16_t handle = 0;
+    ASSERT_EQ(m.d().AddSample(looped, 1, 10, 3, 10, 64, true, true, handle), 0);
+    ASSERT_EQ(m.d().AssignSample(0, handle), 0);
+    ASSERT_EQ(m.d().StartChannel(0, rate), 0);
+    const std::vector<std::uint8_t> once = {0xC0, 0xA0, 0x90};  // 16384, 8192, 4096
+    m.Play(1, once, 64, 64, 0, rate);
+    std::vector<std::pair<int, int>> got;
+    while (got.size() < 120) {
+      const auto pulled = m.Frames(7);
+      got.insert(got.end(), pulled.begin(), pulled.end());
+    }
+    for (std::size_t k = 0; k < 120; ++k) {
+      std::size_t byte = k / hold;
+      if (byte >= 10) byte = 3 + (byte - 3) % 7;
+      const int onceValue = k / hold < once.size() ? (once[k / hold] - 128) * 256 : 0;
+      const int want = (looped[byte] - 128) * 256 + onceValue;
+      ASSERT_EQ(got[k], std::make_pair(want, want)) << "rate " << rate << " frame " << k;
+    }
+    EXPECT_FALSE(m.t.machine.kit.ChannelPlaying(1)) << "rate " << rate;
+  }
+}
+
 TEST(Mixer, OutputModesGiveTheirFormat) {
   struct Case {
     std::uint16_t mode;

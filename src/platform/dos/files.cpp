@@ -286,8 +286,10 @@ std::optional<long> TemporaryOwner(std::string_view name) {
 }
 
 // directory / name, for a name of the directory itself (no separator in it), without making
-// a filesystem path of it.
+// a filesystem path of it. In the current directory the name alone: the system then has no
+// "." to walk through on every open and rename.
 std::string HostPath(const std::filesystem::path& directory, const std::string& name) {
+  if (directory.native() == ".") return name;
   std::string path = directory.native();
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
@@ -599,17 +601,29 @@ DirectoryNames Files::RemoveStaleTemporaries() const {
   });
 }
 
-std::filesystem::path TemporaryName(const std::filesystem::path& target) {
-  // Asked of the system once per process; a child of fork asks again.
-  static std::string number;
+namespace {
+
+// ".PID.tmp~": the number asked of the system once per process; a child of fork asks again.
+const std::string& TemporarySuffix() {
+  static std::string suffix;
 #ifdef __EMSCRIPTEN__
   constexpr bool forgetOnFork = true;  // no fork in a browser
 #else
-  static const bool forgetOnFork = [] { return ::pthread_atfork(nullptr, nullptr, [] { number.clear(); }) == 0; }();
+  static const bool forgetOnFork = [] { return ::pthread_atfork(nullptr, nullptr, [] { suffix.clear(); }) == 0; }();
 #endif
-  if (number.empty() || !forgetOnFork) number = std::to_string(::getpid());
+  if (suffix.empty() || !forgetOnFork) {
+    suffix.assign(1, '.');
+    suffix += std::to_string(::getpid());
+    suffix += kTempSuffix;
+  }
+  return suffix;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
   auto temp = target;
-  temp += "." + number + std::string(kTempSuffix);
+  temp += TemporarySuffix();
   return temp;
 }
 
@@ -631,19 +645,27 @@ std::optional<std::vector<std::uint8_t>> Files::ReadWhole(std::string_view dosNa
 
 DosError Files::TryReplace(std::string_view dosName, NewFile& replacement, std::string* why,
                            const DirectoryNames* names) const {
-  const auto target = Resolve(dosName, names);
-  if (!target) return DosError::kPathNotFound;
+  if (!ValidName(dosName)) return DosError::kPathNotFound;
+  // The file's name on the host. A name the directory did not hold when its names were read
+  // is not looked at again: should another run put a file there meanwhile, the rename
+  // replaces it whole.
+  std::string shown;
+  bool listed = true;
+  if (names) {
+    shown = Cp437ToUtf8(dosName);
+    if (auto found = names->Find(shown)) shown = std::move(*found);
+    else listed = false;
+  } else {
+    shown = Resolve(dosName)->filename().string();
+  }
+  const std::string target = HostPath(directory_, shown);
   // What stands under the name now, looked at and not followed: a symbolic link is replaced
   // itself, anything else that is no regular file stays and the write is refused.
-  const std::string shown = target->filename().string();
-  // A name the directory did not hold when its names were read is not looked at again: should
-  // another run put a file there meanwhile, the rename replaces it whole.
-  const bool listed = !names || names->Find(target->filename().string());
   struct stat st {};
-  const int looked = !listed ? ENOENT : ::lstat(target->c_str(), &st) == 0 ? 0 : errno;
+  const int looked = !listed ? ENOENT : ::lstat(target.c_str(), &st) == 0 ? 0 : errno;
   if (looked == 0) {
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-      Say(why, *target, KindOf(st.st_mode));
+      Say(why, target, KindOf(st.st_mode));
       return DosError::kAccessDenied;
     }
     if (S_ISREG(st.st_mode) && (st.st_mode & kWriteBits) == 0) {
@@ -662,7 +684,7 @@ DosError Files::TryReplace(std::string_view dosName, NewFile& replacement, std::
   }
   // The temporary name is this process's own and made new, never opened through whatever a
   // killed run left there; another run writing the same file beside it has a name of its own.
-  auto temp = TemporaryName(*target);
+  std::string temp = target + TemporarySuffix();
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(temp.c_str(), kFlags, 0666);
   // Only a run of this same number, long gone, can have left this name.
@@ -674,9 +696,9 @@ DosError Files::TryReplace(std::string_view dosName, NewFile& replacement, std::
   }
   KeepOwnerWritable(fd);
   replacement = NewFile();
-  replacement.file_ = DosFile(fd, shown);
+  replacement.file_ = DosFile(fd, std::move(shown));
   replacement.temp_ = std::move(temp);
-  replacement.target_ = *target;
+  replacement.target_ = target;
   return DosError::kNone;
 }
 
@@ -728,7 +750,7 @@ void NewFile::Discard() {
 
 DosError NewFile::TryFinish(bool sync, std::string* why) {
   if (!file_.open()) return DosError::kFileNotOpen;
-  const std::string shown = target_.filename().string();
+  const std::string& shown = file_.name();
   int error = sync && ::fsync(file_.fd_) != 0 ? errno : 0;
   const int fd = std::exchange(file_.fd_, -1);
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -744,7 +766,7 @@ DosError NewFile::TryRename(std::string* why) {
   if (temp_.empty()) return DosError::kFileNotOpen;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int error = errno;
-    Explain(why, "cannot put " + target_.filename().string() + " in place: " + Reason(error));
+    Explain(why, "cannot put " + file_.name() + " in place: " + Reason(error));
     Discard();
     return DosErrorFromErrno(error);
   }

@@ -120,13 +120,15 @@ class NewFile {
   DosError TryFinish(bool sync, std::string* why = nullptr);
   // Puts the finished file in place; kNone when done.
   DosError TryRename(std::string* why = nullptr);
-  const std::filesystem::path& temporaryPath() const { return temp_; }
+  const std::string& temporaryPath() const { return temp_; }
 
  private:
   friend class Files;
   void Discard();
-  DosFile file_;
-  std::filesystem::path temp_, target_;
+  DosFile file_;  // named as the messages name the file, also once it is closed
+  // As the system is given them: plain strings, made once each, where a filesystem path
+  // would split itself into its parts again whenever it is copied or changed.
+  std::string temp_, target_;
 };
 
 class Files {

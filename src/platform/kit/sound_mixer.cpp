@@ -99,26 +99,34 @@ struct Clipper {
   static constexpr std::int32_t kDivisor = 64 * SoundMixer::kHeadroom;
   explicit Clipper(std::uint16_t gain) : gain(gain), bound(gain == 0 ? 0 : 32768 * kDivisor / gain + 1) {}
   // Plain comparisons rather than std::min and std::max, whose references GCC builds into
-  // blends instead of the vector minimum and maximum.
+  // blends instead of the vector minimum and maximum; one bound a statement, since GCC
+  // builds a nested choice of both into a minimum and a compare-and-blend.
   std::int16_t operator()(std::int32_t v) const {
-    v = v < -bound ? -bound : v > bound ? bound : v;
+    v = v > bound ? bound : v;
+    v = v < -bound ? -bound : v;
     v = v * gain / kDivisor;
-    return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+    v = v > 32767 ? 32767 : v;
+    v = v < -32768 ? -32768 : v;
+    return static_cast<std::int16_t>(v);
   }
   std::int32_t gain, bound;
 };
 
 // The chunk's output: the module's frames at `level`/64, the channels' sums without their
 // lifts, the gain and the clipping, written straight into the output in its format, one pass
-// with no branch, so that it runs on vectors. The full music level, the usual one, is a pass
-// of its own with nothing to scale.
-template <int Channels, int Bits, bool FullLevel>
-[[gnu::always_inline]] inline void Finish(const std::int16_t* music, int level, const std::uint32_t* channels,
-                                          std::uint32_t lifts, int frames, std::uint16_t gain, std::uint8_t* out) {
+// with no branch, so that it runs on vectors. The channels' sums are in `Sums` buffers (none
+// when no channel plays, the usual case under the menu's music), added here; the full music
+// level, the usual one, is a pass of its own with nothing to scale.
+template <int Channels, int Bits, bool FullLevel, int Sums>
+[[gnu::always_inline]] inline void Finish(const std::int16_t* music, int level, const std::uint32_t* first,
+                                          const std::uint32_t* second, std::uint32_t lifts, int frames,
+                                          std::uint16_t gain, std::uint8_t* out) {
   const Clipper clip(gain);
   const auto side = [&](int i) {
     const std::int32_t m = FullLevel ? music[i] : music[i] * level / 64;
-    return m + static_cast<std::int32_t>(channels[i] - lifts);
+    if constexpr (Sums == 0) return m;
+    const std::uint32_t sum = Sums == 2 ? first[i] + second[i] : first[i];
+    return m + static_cast<std::int32_t>(sum - lifts);
   };
   const auto put = [out](int i, std::int16_t word) {
     if constexpr (Bits == 8) {
@@ -135,18 +143,25 @@ template <int Channels, int Bits, bool FullLevel>
 }
 
 // The passes as plain functions, which are what the processor-dependent builds take.
-using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, std::uint32_t, int, std::uint16_t,
-                      std::uint8_t*);
-template <int Channels, int Bits, bool FullLevel>
-ZV_VECTOR_LOOP void FinishPass(const std::int16_t* music, int level, const std::uint32_t* sums, std::uint32_t lifts,
-                               int frames, std::uint16_t gain, std::uint8_t* out) {
-  Finish<Channels, Bits, FullLevel>(music, level, sums, lifts, frames, gain, out);
+using Pass = void (*)(const std::int16_t*, int, const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
+                      std::uint16_t, std::uint8_t*);
+template <int Channels, int Bits, bool FullLevel, int Sums>
+ZV_VECTOR_LOOP void FinishPass(const std::int16_t* music, int level, const std::uint32_t* first,
+                               const std::uint32_t* second, std::uint32_t lifts, int frames, std::uint16_t gain,
+                               std::uint8_t* out) {
+  Finish<Channels, Bits, FullLevel, Sums>(music, level, first, second, lifts, frames, gain, out);
 }
 // By channels (mono, stereo), then bits (8, 16), then whether the music is at full level.
-constexpr std::array<std::array<std::array<Pass, 2>, 2>, 2> kPasses = {{
-    {{{FinishPass<1, 8, false>, FinishPass<1, 8, true>}, {FinishPass<1, 16, false>, FinishPass<1, 16, true>}}},
-    {{{FinishPass<2, 8, false>, FinishPass<2, 8, true>}, {FinishPass<2, 16, false>, FinishPass<2, 16, true>}}},
+using Passes = std::array<std::array<std::array<Pass, 2>, 2>, 2>;
+template <int Sums>
+constexpr Passes kPassesFor = {{
+    {{{FinishPass<1, 8, false, Sums>, FinishPass<1, 8, true, Sums>},
+      {FinishPass<1, 16, false, Sums>, FinishPass<1, 16, true, Sums>}}},
+    {{{FinishPass<2, 8, false, Sums>, FinishPass<2, 8, true, Sums>},
+      {FinishPass<2, 16, false, Sums>, FinishPass<2, 16, true, Sums>}}},
 }};
+// By the number of sum buffers first.
+constexpr std::array<Passes, 3> kPasses = {kPassesFor<0>, kPassesFor<1>, kPassesFor<2>};
 
 // What a chunk reads as the module's frames when no module plays.
 constexpr std::array<std::int16_t, 2 * SoundMixer::kChunkFrames> kSilence{};
@@ -162,6 +177,9 @@ struct Voice {
   std::uint64_t end, loopStart, loopLength;
   bool loop;
   bool over = false;
+  // Frames that each sample byte lasts when the mixing rate is twice or four times the
+  // sample's (11025 Hz effects at 22050 or 44100 Hz), else 1.
+  int hold = 1;
 
   // At the loop's end a looped sample goes back into its loop; false once a sample played
   // once has come to its end.
@@ -186,6 +204,12 @@ struct Voice {
   }
 };
 
+// Steps of exactly a half and a quarter of a byte are the only ones held (see RunHeld).
+int HoldOf(std::uint64_t step) {
+  constexpr std::uint64_t kByte = std::uint64_t{1} << 32;
+  return step == kByte / 2 ? 2 : step == kByte / 4 ? 4 : 1;
+}
+
 // The first voices of a chunk write the frame's sums, the others add to them: the sums need
 // no clearing beforehand. Both sides of a frame go in one 64-bit add.
 template <bool Write>
@@ -209,6 +233,41 @@ void RunOne(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with
   for (int k = from; k < to; ++k) Put<Write>(pairs, k, a.Next() + with);
 }
 
+// A voice whose bytes each last `Hold` frames (Hold steps make exactly one byte): from a
+// byte's start, one look at the table serves the whole byte. The frames before the first such
+// start and after the last whole byte step one at a time. The step has no fraction left over
+// a byte, so wherever a byte is entered, it is entered within its first step.
+template <bool Write, int Hold>
+void RunHeld(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with) {
+  constexpr std::uint64_t kByte = std::uint64_t{1} << 32;
+  int k = from;
+  for (; k < to && (a.position & (kByte - 1)) >= a.step; ++k) Put<Write>(pairs, k, a.Next() + with);
+  // Copies the compiler keeps in registers: the stores into the sums might otherwise be
+  // taken to change the voice.
+  const std::uint64_t* const table = a.table;
+  const std::uint8_t* const bytes = a.data + (a.position >> 32);
+  const int whole = std::max(0, to - k) / Hold;
+  for (int b = 0; b < whole; ++b, k += Hold) {
+    const std::uint64_t sides = table[bytes[b]] + with;
+    for (int j = 0; j < Hold; ++j) Put<Write>(pairs, k + j, sides);
+  }
+  a.position += static_cast<std::uint64_t>(whole) << 32;
+  for (; k < to; ++k) Put<Write>(pairs, k, a.Next() + with);
+}
+
+// One voice from frame `from` up to `to`, by whole bytes where the rates allow.
+template <bool Write>
+void Run(std::uint32_t* pairs, int from, int to, Voice& a, std::uint64_t with) {
+  switch (a.hold) {
+    case 4:
+      return RunHeld<Write, 4>(pairs, from, to, a, with);
+    case 2:
+      return RunHeld<Write, 2>(pairs, from, to, a, with);
+    default:
+      return RunOne<Write>(pairs, from, to, a, with);
+  }
+}
+
 template <bool Write>
 void RunTwo(std::uint32_t* pairs, int from, int to, Voice& a, Voice& b) {
   for (int k = from; k < to; ++k) {
@@ -225,7 +284,7 @@ void MixOne(std::uint32_t* pairs, int frames, Voice& a) {
   for (int i = 0; i < frames;) {
     if (!a.Ready()) return Steady<Write>(pairs, i, frames, kSilentPair);
     const int to = i + a.Before(frames - i);
-    RunOne<Write>(pairs, i, to, a, 0);
+    Run<Write>(pairs, i, to, a, 0);
     i = to;
   }
 }
@@ -279,17 +338,26 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
               .end = (s.loop ? s.loopEnd : static_cast<std::uint64_t>(s.data.size())) << 32,
               .loopStart = static_cast<std::uint64_t>(s.loopStart) << 32,
               .loopLength = static_cast<std::uint64_t>(s.loopEnd - s.loopStart) << 32,
-              .loop = s.loop};
+              .loop = s.loop,
+              .hold = HoldOf(c.step)};
   }
-  std::uint32_t* const pairs = pairs_.data();
-  if (count == 0) std::fill_n(pairs, 2 * frames, 0);
-  for (int v = 0; v < count; v += 2) {
+  // The first voices write the first buffer, the next ones the second, which the last pass
+  // adds; any more add to the first.
+  const std::array<std::uint32_t*, 2> buffers = {pairs_.data(), second_.data()};
+  int written = 0;
+  // Two voices stepping frame by frame share a pass; a voice held over whole bytes is cheaper
+  // in a pass of its own.
+  for (int v = 0; v < count;) {
     Voice& a = voices[static_cast<std::size_t>(v)];
-    if (v + 1 < count) {
+    const bool write = written < 2;
+    std::uint32_t* const pairs = buffers[static_cast<std::size_t>(write ? written++ : 0)];
+    if (v + 1 < count && a.hold == 1 && voices[static_cast<std::size_t>(v + 1)].hold == 1) {
       Voice& b = voices[static_cast<std::size_t>(v + 1)];
-      v == 0 ? MixTwo<true>(pairs, frames, a, b) : MixTwo<false>(pairs, frames, a, b);
+      write ? MixTwo<true>(pairs, frames, a, b) : MixTwo<false>(pairs, frames, a, b);
+      v += 2;
     } else {
-      v == 0 ? MixOne<true>(pairs, frames, a) : MixOne<false>(pairs, frames, a);
+      write ? MixOne<true>(pairs, frames, a) : MixOne<false>(pairs, frames, a);
+      v += 1;
     }
   }
   for (int v = 0; v < count; ++v) {
@@ -298,8 +366,10 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
     if (voices[static_cast<std::size_t>(v)].over) c.active = false;
   }
 
-  kPasses[format.channels == 1 ? 0 : 1][format.bits == 8 ? 0 : 1][level == 64 ? 1 : 0](
-      frameWords, level, pairs, static_cast<std::uint32_t>(count) * kBias, frames, gain_, out.data());
+  const Passes& passes = kPasses[static_cast<std::size_t>(written)];
+  passes[format.channels == 1 ? 0 : 1][format.bits == 8 ? 0 : 1][level == 64 ? 1 : 0](
+      frameWords, level, buffers[0], buffers[1], static_cast<std::uint32_t>(count) * kBias, frames, gain_,
+      out.data());
 }
 
 // The channel's sample and its table, the table worked out again only when the sample's

@@ -82,7 +82,8 @@ class SoundMixer {
   std::array<Sample, kMaxSamples> samples_;
   std::array<Channel, kMaxChannels> channels_;
   std::uint16_t gain_ = 64;
-  std::array<std::uint32_t, 2 * kChunkFrames> pairs_{};  // the channels' sums, left and right, see Mix
+  // The channels' sums, left and right, in two buffers the last pass adds (see Mix).
+  std::array<std::uint32_t, 2 * kChunkFrames> pairs_{}, second_{};
 };
 
 }  // namespace zv

@@ -63,6 +63,9 @@ bool LoadedModule::Start(unsigned rate) {
   if (!loaded_ || rate < XMP_MIN_SRATE || rate > XMP_MAX_SRATE) return false;
   if (xmp_start_player(Context(context_), static_cast<int>(rate), 0) != 0) return false;
   playing_ = true;
+  tick_ = {};
+  tickUsed_ = 0;
+  progress_ = {};
   return true;
 }
 
@@ -73,20 +76,37 @@ void LoadedModule::Stop() {
 }
 
 void LoadedModule::Render(std::span<std::int16_t> stereo) {
-  if (!playing_ ||
-      xmp_play_buffer(Context(context_), stereo.data(), static_cast<int>(stereo.size() * sizeof(std::int16_t)), 0) != 0)
-    std::fill(stereo.begin(), stereo.end(), std::int16_t{0});
+  // The library's ticks one at a time, as its own buffer filling takes them, so that the frame
+  // report that comes with each tick (the tick's samples and where the song is) is read once a
+  // tick and not again for every chunk. A tick the library refuses (or one without samples,
+  // which would never fill the chunk) ends the sound here: the rest is silence, and the next
+  // chunk asks for a tick again.
+  std::size_t done = 0;
+  while (playing_ && done < stereo.size()) {
+    if (tickUsed_ == tick_.size()) {
+      const int result = xmp_play_frame(Context(context_));
+      // The report has a block for each of 64 channels; only the fields read here are cleared.
+      xmp_frame_info info;
+      info.pos = 0;
+      info.loop_count = 0;
+      info.buffer = nullptr;
+      info.buffer_size = 0;
+      xmp_get_frame_info(Context(context_), &info);
+      progress_ = {std::max(0, info.pos), std::max(0, info.loop_count)};
+      if (result != 0 || !info.buffer || info.buffer_size <= 0) break;
+      tick_ = std::span(static_cast<const std::int16_t*>(info.buffer),
+                        static_cast<std::size_t>(std::max(0, info.buffer_size)) / sizeof(std::int16_t));
+      tickUsed_ = 0;
+    }
+    const std::size_t n = std::min(stereo.size() - done, tick_.size() - tickUsed_);
+    std::copy_n(tick_.begin() + static_cast<std::ptrdiff_t>(tickUsed_), n,
+                stereo.begin() + static_cast<std::ptrdiff_t>(done));
+    tickUsed_ += n;
+    done += n;
+  }
+  std::fill(stereo.begin() + static_cast<std::ptrdiff_t>(done), stereo.end(), std::int16_t{0});
 }
 
-LoadedModule::Progress LoadedModule::progress() const {
-  if (!playing_) return {};
-  // The library's frame report carries a block for each of 64 channels; the kit asks for it
-  // with every chunk it mixes, so only the two fields read here are cleared beforehand.
-  xmp_frame_info info;
-  info.pos = 0;
-  info.loop_count = 0;
-  xmp_get_frame_info(Context(context_), &info);
-  return {std::max(0, info.pos), std::max(0, info.loop_count)};
-}
+LoadedModule::Progress LoadedModule::progress() const { return playing_ ? progress_ : Progress{}; }
 
 }  // namespace zv

@@ -40,6 +40,11 @@ class LoadedModule {
   bool loaded_ = false;
   bool playing_ = false;
   int channels_ = 0;
+  // The library's last tick (its buffer, valid until the next tick), how much of it Render has
+  // handed on, and where the song was at that tick.
+  std::span<const std::int16_t> tick_;
+  std::size_t tickUsed_ = 0;
+  Progress progress_;
 };
 
 }  // namespace zv
