@@ -13,13 +13,16 @@ minimal="$build/bench/minimal_window"
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 
 start_xvfb 231 240
-"$minimal" &
+"$minimal" 2>"$work/still.err" &
 still=$!
-"$minimal" 16 &
+"$minimal" 16 2>"$work/peer.err" &
 peer=$!
 trap 'kill "$still" "$peer" 2>/dev/null; wait "$still" "$peer"; kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
-wait_for 100 xdotool search --name '^minimal$' || fail "the minimal window did not appear"
-wait_for 100 xdotool search --name '^minimal-timed$' || fail "the 60 Hz minimal window did not appear"
+# state PID ERR-FILE: whether a peer window's program still runs, and what it said.
+state() { echo "($(kill -0 "$1" 2>/dev/null && echo "still running" || echo "ended")); stderr: $(cat "$2")"; }
+wait_for 100 xdotool search --name '^minimal$' || fail "the minimal window did not appear $(state "$still" "$work/still.err")"
+wait_for 100 xdotool search --name '^minimal-timed$' ||
+  fail "the 60 Hz minimal window did not appear $(state "$peer" "$work/peer.err")"
 hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 share() { echo "scale=2; $1 * 100 / $hz / $seconds" | bc; }

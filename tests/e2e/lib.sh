@@ -28,6 +28,8 @@ start_xvfb() {
   trap 'kill "$xvfb" 2>/dev/null; [ -n "${app:-}" ] && kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
   wait_for 100 test -e "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
   export DISPLAY=":$display"
+  # Its socket is there before it takes clients: a window started at once could find no display.
+  wait_for 100 xdotool getdisplaygeometry || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
 # start_program ZV.CFG-BYTES [VAR=VALUE ...]: the program copied into $work/run with those
