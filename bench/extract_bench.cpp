@@ -128,44 +128,17 @@ void BM_CheckAllPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckAllPresent)->Unit(benchmark::kMillisecond);
 
-void PlainCopy(benchmark::State& state, const Program& p) {
-  const fs::path out = p.dir / "cat";
-  for (auto _ : state) {
-    state.PauseTiming();
-    EnterNewDirectory(p, out);
-    state.ResumeTiming();
-    const int program = ::open(p.file.c_str(), O_RDONLY);
-    std::vector<std::uint8_t> entry;
-    off_t at = 0;
-    for (const auto& e : p.entries) {
-      if (!e.name.empty()) {
-        entry.resize(static_cast<std::size_t>(e.size));
-        if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
-        const int fd = ::open(std::string(e.name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, entry.data(), entry.size()) != e.size) state.SkipWithError("write failed");
-        ::close(fd);
-      }
-      at += e.size;
-    }
-    ::close(program);
-  }
-  state.SetBytesProcessed(state.iterations() * p.fileBytes);
-}
-void BM_PlainCopy(benchmark::State& state) { PlainCopy(state, TheProgram()); }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
-void BM_PlainCopyLargeIssue(benchmark::State& state) { PlainCopy(state, TheLargeProgram()); }
-BENCHMARK(BM_PlainCopyLargeIssue)->Unit(benchmark::kMillisecond);
-
-// The least a copy can do under the copy-out's rules, as a yardstick between the two: the plain
-// copy's reads and writes, but each file under a temporary name made new (O_EXCL) and every
-// one renamed only after the last is written, and the catalogue and the article store read
-// too, every entry's checksum taken. What the copy-out takes beyond this is its own.
-void BM_LeastUnderTheRules(benchmark::State& state) {
-  const Program& p = TheProgram();
-  const fs::path out = p.dir / "least";
+// The copy-out's peers: each named entry read and written under its name (the plain copy),
+// and the least a copy can do under the copy-out's rules, as a yardstick between the two: the
+// same reads and writes, but each file under a temporary name made new (O_EXCL) and every one
+// renamed only after the last is written, and the catalogue and the article store read too,
+// every entry's checksum taken. What the copy-out takes beyond that is its own.
+void CopyEntries(benchmark::State& state, const Program& p, const char* into, bool underTheRules) {
+  const fs::path out = p.dir / into;
   std::vector<std::string> temporary, named;
   for (const auto& e : p.entries)
     if (!e.name.empty()) temporary.push_back(std::string(e.name) + ".1.tmp~"), named.emplace_back(e.name);
+  const int flags = underTheRules ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC;
   for (auto _ : state) {
     state.PauseTiming();
     EnterNewDirectory(p, out);
@@ -176,22 +149,32 @@ void BM_LeastUnderTheRules(benchmark::State& state) {
     std::size_t file = 0;
     std::uint32_t sums = 0;
     for (const auto& e : p.entries) {
-      entry.resize(static_cast<std::size_t>(e.size));
-      if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
-      sums ^= EntryChecksum(entry);
+      if (underTheRules || !e.name.empty()) {
+        entry.resize(static_cast<std::size_t>(e.size));
+        if (::pread(program, entry.data(), entry.size(), at) != e.size) state.SkipWithError("read failed");
+        if (underTheRules) sums ^= EntryChecksum(entry);
+      }
       if (!e.name.empty()) {
-        const int fd = ::open(temporary[file++].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const auto& name = underTheRules ? temporary[file] : named[file];
+        ++file;
+        const int fd = ::open(name.c_str(), flags, underTheRules ? 0666 : 0644);
         if (::write(fd, entry.data(), entry.size()) != e.size) state.SkipWithError("write failed");
         ::close(fd);
       }
       at += e.size;
     }
-    for (std::size_t i = 0; i < named.size(); ++i) ::rename(temporary[i].c_str(), named[i].c_str());
+    if (underTheRules)
+      for (std::size_t i = 0; i < named.size(); ++i) ::rename(temporary[i].c_str(), named[i].c_str());
     benchmark::DoNotOptimize(sums);
     ::close(program);
   }
   state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
+void BM_PlainCopy(benchmark::State& state) { CopyEntries(state, TheProgram(), "cat", false); }
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+void BM_PlainCopyLargeIssue(benchmark::State& state) { CopyEntries(state, TheLargeProgram(), "cat", false); }
+BENCHMARK(BM_PlainCopyLargeIssue)->Unit(benchmark::kMillisecond);
+void BM_LeastUnderTheRules(benchmark::State& state) { CopyEntries(state, TheProgram(), "least", true); }
 BENCHMARK(BM_LeastUnderTheRules)->Unit(benchmark::kMillisecond);
 
 // After the table, the copy-out's time over the plain copy's.

@@ -17,7 +17,6 @@
 #include <charconv>
 #include <cstring>
 #include <csignal>
-#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -527,20 +526,15 @@ DosError Files::TryOpenAndRead(std::string_view dosName, DosFile& file, std::spa
   bool keep = kept.Watch(directory_, path);
   int fd = -1;
   std::int64_t size = 0;
-  const int error = OpenExisting(path, DosFile::Mode::kReadWrite, fd, nullptr, &size);
+  int error = OpenExisting(path, DosFile::Mode::kReadWrite, fd, nullptr, &size);
   if (error == kFileNotFound) {
-    // Under another case of the name, the file is opened as ever and not kept.
-    if (const DosError other = TryOpen(dosName, DosFile::Mode::kReadWrite, file); other != DosError::kNone)
-      return other;
+    // Under another case of the name, as TryOpen finds it; such a file is not kept.
     keep = false;
-    fd = file.fd_;
-    struct stat st {};
-    size = ::fstat(fd, &st) == 0 ? st.st_size : std::numeric_limits<std::int64_t>::max();
-  } else if (error != 0) {
-    return static_cast<DosError>(error);
-  } else {
-    file = DosFile(fd, name);
+    if (const auto other = ReadNames().Find(name); other && *other != name)
+      error = OpenExisting(HostPath(directory_, *other), DosFile::Mode::kReadWrite, fd, nullptr, &size);
   }
+  if (error != 0) return static_cast<DosError>(error);
+  file = DosFile(fd, name);
   if (size >= static_cast<std::int64_t>(out.size())) return DosError::kNone;
   // A small file: read to the size it had when opened (one read), or until `out` is full should
   // it have grown meanwhile. A failed read is left to the next read of the file, which reports it.
