@@ -63,8 +63,14 @@ bool LoadedModule::Start(unsigned rate) {
   if (!loaded_ || rate < XMP_MIN_SRATE || rate > XMP_MAX_SRATE) return false;
   if (xmp_start_player(Context(context_), static_cast<int>(rate), 0) != 0) return false;
   playing_ = true;
-  tick_ = {};
-  tickUsed_ = 0;
+  // Room for a block and the tick that passes its end, so that the output's thread does not
+  // allocate: a tick lasts 2.5 s / BPM, and the formats played here go no slower than 32 BPM.
+  ahead_.clear();
+  ahead_.reserve(2 * (kAheadFrames + rate * 5 / 64 + 1));
+  ticks_.clear();
+  ticks_.reserve(64);
+  read_ = 0;
+  nextTick_ = 0;
   progress_ = {};
   return true;
 }
@@ -75,34 +81,51 @@ void LoadedModule::Stop() {
   playing_ = false;
 }
 
+void LoadedModule::RenderAhead() {
+  ahead_.clear();
+  ticks_.clear();
+  read_ = 0;
+  nextTick_ = 0;
+  while (ahead_.size() < 2 * kAheadFrames) {
+    const int result = xmp_play_frame(Context(context_));
+    // The report has a block for each of 64 channels; only the fields read here are cleared.
+    xmp_frame_info info;
+    info.pos = 0;
+    info.loop_count = 0;
+    info.buffer = nullptr;
+    info.buffer_size = 0;
+    xmp_get_frame_info(Context(context_), &info);
+    const Progress progress = {std::max(0, info.pos), std::max(0, info.loop_count)};
+    // A refused tick ends the block: the library is asked again only once the calls have come
+    // to it, as they would have asked for it.
+    if (result != 0 || !info.buffer || info.buffer_size <= 0) {
+      ticks_.push_back({ahead_.size(), progress, true});
+      return;
+    }
+    const auto* samples = static_cast<const std::int16_t*>(info.buffer);
+    ahead_.insert(ahead_.end(), samples, samples + static_cast<std::size_t>(info.buffer_size) / sizeof(std::int16_t));
+    ticks_.push_back({ahead_.size(), progress, false});
+  }
+}
+
 void LoadedModule::Render(std::span<std::int16_t> stereo) {
-  // The library's ticks one at a time, as its own buffer filling takes them, so that the frame
-  // report that comes with each tick (the tick's samples and where the song is) is read once a
-  // tick and not again for every chunk. A tick the library refuses (or one without samples,
-  // which would never fill the chunk) ends the sound here: the rest is silence, and the next
-  // chunk asks for a tick again.
+  // A refused tick ends the sound of this call: the rest is silence, and the next call goes
+  // on after it. A tick without samples is refused, since it would never fill the buffer.
   std::size_t done = 0;
   while (playing_ && done < stereo.size()) {
-    if (tickUsed_ == tick_.size()) {
-      const int result = xmp_play_frame(Context(context_));
-      // The report has a block for each of 64 channels; only the fields read here are cleared.
-      xmp_frame_info info;
-      info.pos = 0;
-      info.loop_count = 0;
-      info.buffer = nullptr;
-      info.buffer_size = 0;
-      xmp_get_frame_info(Context(context_), &info);
-      progress_ = {std::max(0, info.pos), std::max(0, info.loop_count)};
-      if (result != 0 || !info.buffer || info.buffer_size <= 0) break;
-      tick_ = std::span(static_cast<const std::int16_t*>(info.buffer),
-                        static_cast<std::size_t>(std::max(0, info.buffer_size)) / sizeof(std::int16_t));
-      tickUsed_ = 0;
+    if (nextTick_ == ticks_.size()) RenderAhead();
+    const Tick& tick = ticks_[nextTick_];
+    progress_ = tick.progress;
+    if (tick.refused) {
+      ++nextTick_;
+      break;
     }
-    const std::size_t n = std::min(stereo.size() - done, tick_.size() - tickUsed_);
-    std::copy_n(tick_.begin() + static_cast<std::ptrdiff_t>(tickUsed_), n,
+    const std::size_t n = std::min(stereo.size() - done, tick.end - read_);
+    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(read_), n,
                 stereo.begin() + static_cast<std::ptrdiff_t>(done));
-    tickUsed_ += n;
+    read_ += n;
     done += n;
+    if (read_ == tick.end) ++nextTick_;
   }
   std::fill(stereo.begin() + static_cast<std::ptrdiff_t>(done), stereo.end(), std::int16_t{0});
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -26,10 +27,13 @@ class LoadedModule {
   bool Start(unsigned rate);
   void Stop();
   bool playing() const { return playing_; }
-  // Renders frames of 16-bit stereo; silence when not playing.
+  // Renders frames of 16-bit stereo; silence when not playing. The library is run ahead, a
+  // block of ticks at a time, and each call hands on the next frames of that block: what is
+  // heard and where the song is reported to be are the same as if the ticks were asked for one
+  // by one, as each call needs them.
   void Render(std::span<std::int16_t> stereo);
-  // The order being played, 0 first, and how often the song has come round to its start:
-  // one look at the player for both.
+  // The order being played, 0 first, and how often the song has come round to its start, at
+  // the tick of the last frame Render handed on.
   struct Progress {
     int position = 0, loops = 0;
   };
@@ -40,11 +44,26 @@ class LoadedModule {
   bool loaded_ = false;
   bool playing_ = false;
   int channels_ = 0;
-  // The library's last tick (its buffer, valid until the next tick), how much of it Render has
-  // handed on, and where the song was at that tick.
-  std::span<const std::int16_t> tick_;
-  std::size_t tickUsed_ = 0;
-  Progress progress_;
+  // One tick of the block: where its frames end in ahead_, where the song was at it, and
+  // whether the library refused it (a tick without frames, after which a call hands on
+  // silence for the rest of its buffer).
+  struct Tick {
+    std::size_t end = 0;
+    Progress progress;
+    bool refused = false;
+  };
+  // Runs the library for the next block: ticks until kAheadFrames are held or one is refused.
+  void RenderAhead();
+
+  // Enough ticks at a time that a wake-up of the output's thread seldom runs the library: at
+  // 44100 Hz, four of the host output's 512-frame buffers. The module's level and the effects
+  // are mixed later, as each buffer is pulled, so running ahead delays nothing that is heard.
+  static constexpr std::size_t kAheadFrames = 2048;
+  std::vector<std::int16_t> ahead_;  // the block's frames; those before read_ are handed on
+  std::size_t read_ = 0;
+  std::vector<Tick> ticks_;  // the block's ticks; those before nextTick_ are handed on
+  std::size_t nextTick_ = 0;
+  Progress progress_;  // at the tick of the last frame handed on
 };
 
 }  // namespace zv
