@@ -1,6 +1,7 @@
 #include "platform/kit/sound_mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/kit/sound_codes.h"
@@ -41,8 +42,10 @@ int SoundMixer::samplesInUse() const {
 
 int SoundMixer::RemoveSample(std::uint16_t handle) {
   if (!SampleInUse(handle)) return sound_code::kBadHandle;
-  for (Channel& c : channels_)
-    if (c.playing == handle) c.active = false, c.playing = 0;
+  for (int channel = 0; channel < kMaxChannels; ++channel) {
+    Channel& c = channels_[static_cast<std::size_t>(channel)];
+    if (c.playing == handle) StopChannel(channel), c.playing = 0;
+  }
   sample(handle) = Sample{};
   return sound_code::kOk;
 }
@@ -72,13 +75,14 @@ int SoundMixer::StartChannel(int channel, std::uint32_t rate, unsigned mixingRat
   c.playing = c.assigned;
   c.position = 0;
   c.step = (static_cast<std::uint64_t>(rate) << 32) / mixingRate;
-  c.active = true;
+  active_ |= Bit(channel);
   return sound_code::kOk;
 }
 
 void SoundMixer::Reset() {
   for (Sample& s : samples_) s = Sample{};
   for (Channel& c : channels_) c = Channel{};
+  active_ = 0;
 }
 
 namespace {
@@ -176,10 +180,10 @@ struct Voice {
   std::uint64_t position, step;  // step is at least 1: a rate of at least 1 over a 32-bit mixing rate
   std::uint64_t end, loopStart, loopLength;
   bool loop;
-  bool over = false;
+  bool over;
   // Frames that each sample byte lasts when the mixing rate is twice or four times the
   // sample's (11025 Hz effects at 22050 or 44100 Hz), else 1.
-  int hold = 1;
+  int hold;
 
   // At the loop's end a looped sample goes back into its loop; false once a sample played
   // once has come to its end.
@@ -323,12 +327,14 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
 
   // The channels are added in pairs of left and right in one 64-bit word, each half lifted by
   // kBias so that it never borrows from the other; the lifts are taken off again at the end.
+  // Only the voices of playing channels are filled in.
   std::array<Voice, kMaxChannels> voices;
-  std::array<Channel*, kMaxChannels> playing;
   int count = 0;
-  for (Channel& c : channels_) {
-    if (!c.active) continue;
-    playing[static_cast<std::size_t>(count)] = &c;
+  std::array<int, kMaxChannels> numbers;
+  for (std::uint32_t rest = active_; rest != 0; rest &= rest - 1) {
+    const int number = std::countr_zero(rest);
+    Channel& c = channels_[static_cast<std::size_t>(number)];
+    numbers[static_cast<std::size_t>(count)] = number;
     const Sample& s = Prepare(c);
     voices[static_cast<std::size_t>(count++)] =
         Voice{.table = c.table.data(),
@@ -339,6 +345,7 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
               .loopStart = static_cast<std::uint64_t>(s.loopStart) << 32,
               .loopLength = static_cast<std::uint64_t>(s.loopEnd - s.loopStart) << 32,
               .loop = s.loop,
+              .over = false,
               .hold = HoldOf(c.step)};
   }
   // The first voices write the first buffer, the next ones the second, which the last pass
@@ -361,9 +368,9 @@ void SoundMixer::Mix(std::span<const std::int16_t> music, int musicLevel, std::s
     }
   }
   for (int v = 0; v < count; ++v) {
-    Channel& c = *playing[static_cast<std::size_t>(v)];
+    Channel& c = channels_[static_cast<std::size_t>(numbers[static_cast<std::size_t>(v)])];
     c.position = voices[static_cast<std::size_t>(v)].position;
-    if (voices[static_cast<std::size_t>(v)].over) c.active = false;
+    if (voices[static_cast<std::size_t>(v)].over) StopChannel(numbers[static_cast<std::size_t>(v)]);
   }
 
   const Passes& passes = kPasses[static_cast<std::size_t>(written)];

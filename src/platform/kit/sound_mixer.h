@@ -38,8 +38,8 @@ class SoundMixer {
   int SetChannelLevel(int channel, int level);
   int SetChannelPan(int channel, int pan);
   int StartChannel(int channel, std::uint32_t rate, unsigned mixingRate);
-  void StopChannel(int channel) { channels_[static_cast<std::size_t>(channel)].active = false; }
-  bool ChannelPlaying(int channel) const { return channels_[static_cast<std::size_t>(channel)].active; }
+  void StopChannel(int channel) { active_ &= ~Bit(channel); }
+  bool ChannelPlaying(int channel) const { return (active_ & Bit(channel)) != 0; }
 
   void SetGain(std::uint16_t gain) { gain_ = gain; }
   std::uint16_t gain() const { return gain_; }
@@ -64,7 +64,6 @@ class SoundMixer {
   struct Channel {
     std::uint16_t assigned = 0;
     std::uint16_t playing = 0;
-    bool active = false;
     int level = 64;
     int pan = 0;
     std::uint64_t position = 0;  // 32.32 fixed point, in sample bytes
@@ -75,12 +74,16 @@ class SoundMixer {
     std::array<std::uint64_t, 256> table{};
   };
 
+  static constexpr std::uint32_t Bit(int channel) { return std::uint32_t{1} << channel; }
   Sample& sample(std::uint16_t handle) { return samples_[handle - 1u]; }
   // The channel's sample, its table brought up to date first.
   const Sample& Prepare(Channel& c);
 
   std::array<Sample, kMaxSamples> samples_;
   std::array<Channel, kMaxChannels> channels_;
+  // The channels that play, a bit each: a chunk looks here, not at 32 channels of over 2 KB
+  // each, which after the output's thread has slept are far from the cache.
+  std::uint32_t active_ = 0;
   std::uint16_t gain_ = 64;
   // The channels' sums, left and right, in two buffers the last pass adds (see Mix).
   std::array<std::uint32_t, 2 * kChunkFrames> pairs_{}, second_{};

@@ -56,9 +56,11 @@ class LoadedModule {
   void RenderAhead();
 
   // Enough ticks at a time that a wake-up of the output's thread seldom runs the library: at
-  // 44100 Hz, four of the host output's 512-frame buffers. The module's level and the effects
+  // 44100 Hz, eight of the host output's 512-frame buffers. Each run of the library after the
+  // thread has slept costs far more than its ticks alone, its code and state being out of the
+  // cache by then. The module's level and the effects
   // are mixed later, as each buffer is pulled, so running ahead delays nothing that is heard.
-  static constexpr std::size_t kAheadFrames = 2048;
+  static constexpr std::size_t kAheadFrames = 4096;
   std::vector<std::int16_t> ahead_;  // the block's frames; those before read_ are handed on
   std::size_t read_ = 0;
   std::vector<Tick> ticks_;  // the block's ticks; those before nextTick_ are handed on
