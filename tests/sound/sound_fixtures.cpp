@@ -41,6 +41,23 @@ std::vector<std::uint8_t> SteadyTone(modwriter::Format format, int amplitude) {
   return modwriter::WriteModule(song);
 }
 
+std::vector<std::uint8_t> SilenceThenTone() {
+  Song song;
+  song.title = "silence then tone";
+  song.format = modwriter::Format::kS3m;
+  song.channels = 4;
+  song.speed = 1;
+  song.tempo = 255;
+  song.samples.push_back(Square(48));
+  song.patterns.emplace_back("silent", 16, 4);
+  Pattern tone("tone", 16, 4);
+  tone.at(0, 0).note = modwriter::kMiddleC;
+  tone.at(0, 0).instrument = 1;
+  song.patterns.push_back(tone);
+  song.orders = {0, 1};
+  return modwriter::WriteModule(song);
+}
+
 void StartKit(SoundKit& kit, std::int16_t device, std::uint16_t outputMode, std::uint16_t rate) {
   kit.ResetSoundSettings();
   kit.settings().device = device;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "fixtures.h"
 #include "platform/dos/errors.h"
@@ -267,6 +270,40 @@ TEST(SoundKit, DetectionFindsASoundBlaster16WhenTheHostHasSound) {
     } else {
       EXPECT_EQ(kit.ActiveSoundDevice()->number(), sound_device::kNoSound);
       EXPECT_FALSE(r.capture().isOpen());
+    }
+  }
+}
+
+TEST(ModulePlayers, ThePositionIsThatOfTheSoundLastPulled) {
+  // Whatever the size of the pulls, order 1 is reported from the pull that holds its first
+  // sound on, and by no pull that ends a tick (433 frames at 44100 Hz) or more before it.
+  constexpr unsigned kTick = 433;
+  for (const unsigned pull : {1u, 64u, 512u, 1500u}) {
+    TestReader r(std::make_unique<CaptureOutput>());
+    SoundKit& kit = r.t.machine.kit;
+    StartKit(kit, sound_device::kSoundBlaster);
+    r.t.WriteFile("late.s3m", SilenceThenTone());
+    ModulePlayer& s3m = kit.player(ModulePlayer::Kind::kS3m);
+    SoundModule* song = nullptr;
+    ASSERT_EQ(s3m.LoadSong("late.s3m", song), 0);
+    ASSERT_EQ(s3m.StartSong(song), 0);
+    std::vector<std::pair<unsigned, int>> reports;  // frames pulled, the position then
+    unsigned firstSound = 0;
+    for (unsigned pulled = 0; firstSound == 0 && pulled < 44100;) {
+      const auto bytes = r.capture().Pull(pull);
+      const auto heard = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
+      if (heard != bytes.end()) firstSound = pulled + static_cast<unsigned>(heard - bytes.begin()) / 4;
+      pulled += pull;
+      int position = -1;
+      ASSERT_EQ(s3m.ReadSongPosition(position), 0);
+      reports.emplace_back(pulled, position);
+    }
+    ASSERT_GT(firstSound, 15 * kTick) << pull << "-frame pulls: order 0 is 16 silent ticks";
+    EXPECT_EQ(reports.back().second, 1) << pull << "-frame pulls";
+    for (const auto& [pulled, position] : reports) {
+      if (pulled + kTick <= firstSound) {
+        EXPECT_EQ(position, 0) << pull << "-frame pulls, at frame " << pulled;
+      }
     }
   }
 }
