@@ -450,9 +450,7 @@ void SoundKit::Render(std::span<std::uint8_t> out) {
     std::span<const std::int16_t> music;
     int level = 0;
     if (playing_) {
-      const auto buffer = std::span(musicBuffer_).first(2 * frames);
-      playing_->module_.Render(buffer);
-      music = buffer;
+      music = playing_->module_.Render(std::span(musicBuffer_).first(2 * frames));
       level = playing_->player_.level_;
       const LoadedModule::Progress progress = playing_->module_.progress();
       musicPosition_ = progress.position;

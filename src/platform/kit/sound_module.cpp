@@ -108,7 +108,23 @@ void LoadedModule::RenderAhead() {
   }
 }
 
-void LoadedModule::Render(std::span<std::int16_t> stereo) {
+std::span<const std::int16_t> LoadedModule::Render(std::span<std::int16_t> scratch) {
+  // Most calls lie within the block, which holds no refused tick before its end.
+  const std::size_t words = scratch.size();
+  if (!playing_ || words == 0 || ahead_.size() - read_ < words) {
+    Copy(scratch);
+    return scratch;
+  }
+  const auto frames = std::span<const std::int16_t>(ahead_).subspan(read_, words);
+  read_ += words;
+  // The tick of the last frame handed on is the first that ends at or after it.
+  while (ticks_[nextTick_].end < read_) ++nextTick_;
+  progress_ = ticks_[nextTick_].progress;
+  if (ticks_[nextTick_].end == read_) ++nextTick_;
+  return frames;
+}
+
+void LoadedModule::Copy(std::span<std::int16_t> stereo) {
   // A refused tick ends the sound of this call: the rest is silence, and the next call goes
   // on after it. A tick without samples is refused, since it would never fill the buffer.
   std::size_t done = 0;

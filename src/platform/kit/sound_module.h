@@ -27,11 +27,12 @@ class LoadedModule {
   bool Start(unsigned rate);
   void Stop();
   bool playing() const { return playing_; }
-  // Renders frames of 16-bit stereo; silence when not playing. The library is run ahead, a
-  // block of ticks at a time, and each call hands on the next frames of that block: what is
-  // heard and where the song is reported to be are the same as if the ticks were asked for one
-  // by one, as each call needs them.
-  void Render(std::span<std::int16_t> stereo);
+  // The next scratch.size() / 2 frames of 16-bit stereo; silence when not playing. The library
+  // is run ahead, a block of ticks at a time, and each call hands on the next frames of that
+  // block: what is heard and where the song is reported to be are the same as if the ticks
+  // were asked for one by one, as each call needs them. The frames are the block's own where
+  // they lie in it whole, else written into `scratch`.
+  std::span<const std::int16_t> Render(std::span<std::int16_t> scratch);
   // The order being played, 0 first, and how often the song has come round to its start, at
   // the tick of the last frame Render handed on.
   struct Progress {
@@ -54,6 +55,8 @@ class LoadedModule {
   };
   // Runs the library for the next block: ticks until kAheadFrames are held or one is refused.
   void RenderAhead();
+  // Render's frames copied tick by tick, across blocks and refused ticks.
+  void Copy(std::span<std::int16_t> stereo);
 
   // Enough ticks at a time that a wake-up of the output's thread seldom runs the library: at
   // 44100 Hz, eight of the host output's 512-frame buffers. Each run of the library after the
