@@ -140,7 +140,7 @@ class LinearScaler {
   Blends blends_;
   int wideEnd_ = 0;  // see GroupColumnsBy16
   std::vector<std::uint8_t> wideShuffles_, wideWeights_;
-  std::array<std::uint8_t, 1024> planes_{};  // the colours of an indexed source by channel, for the AVX-512 look-up
+  [[maybe_unused]] std::array<std::uint8_t, 1024> planes_{};  // an indexed source's colours by channel, for AVX-512
 };
 
 }  // namespace zv
