@@ -248,40 +248,59 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
 }
 
 // The common case of the code loop, which calls nothing and keeps its state in locals, so that
-// it stays in registers: codes of strings the dictionary holds, while their bits are
-// in the buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and,
-// while the dictionary grows, the codes keep their width. It ends at the first code that is
-// anything else, without reading it: the caller's code by code path takes that one.
+// it stays in registers: codes of strings the dictionary holds, while their bits are in the
+// buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and, while
+// the dictionary grows, the codes keep their width. It ends at the first code that is anything
+// else, without reading it: the caller's code by code path takes that one.
+//
+// One 64-bit load gives at least 57 bits from any bit on, four codes of up to 12 bits, so the
+// codes come four a load and the output is looked at once for the four: it may run three
+// strings past `stop`, which the slack behind the output has room for.
 template <bool kGrowing>
 void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std::size_t bitEnd,
                            unsigned codeSize,
                            std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
-                           unsigned& nextInOut, unsigned limit, Entry& oldInOut) {
+                           unsigned& nextInOut, unsigned limit, Entry& old) {
   std::size_t b = bitInOut, filled = filledInOut;
-  // A code of the widest kind that starts at `b` has its bits, or the run takes none.
-  if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
   unsigned next = nextInOut;
-  // How many codes the run can take at most, counted down instead of two tests a code.
-  std::size_t count = (bitEnd - kMaxCodeSize - b) / codeSize + 1;
+  // How many codes have all their bits in the buffer, and while growing keep their width.
+  std::size_t count = bitEnd > b ? (bitEnd - b) / codeSize : 0;
   if constexpr (kGrowing) count = std::min<std::size_t>(count, limit - next);
   const unsigned mask = (1u << codeSize) - 1;
-  Entry old = oldInOut;
-  for (; count > 0 && filled < stop; --count) {
-    const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
-    if (c >= next) break;  // not in the dictionary yet
+  // The entry that the next code makes: the previous string with one more character.
+  Entry made = old + kOneCharacter;
+  // Takes the code in the low bits of `bits`; false, with nothing done, when it is not one
+  // for this loop.
+  const auto take = [&](std::uint64_t& bits) {
+    const unsigned c = static_cast<unsigned>(bits) & mask;
+    if (c >= next) return false;  // not in the dictionary yet
     const Entry e = entries[c];
     const std::size_t length = e >> 32;
-    if (length == 0) break;  // the clear or the end code
+    if (length == 0) return false;  // the clear or the end code
+    bits >>= codeSize;
     b += codeSize;
     PutString(&out[filled], &out[static_cast<std::uint32_t>(e)], length);
-    if constexpr (kGrowing) entries[next++] = old + kOneCharacter;
-    old = (e & ~Entry{0xFFFFFFFF}) | filled;
+    if constexpr (kGrowing) entries[next++] = made;
+    made = filled | Entry{length + 1} << 32;
     filled += length;
+    return true;
+  };
+  const auto bitsAt = [data](std::size_t bit) { return Load64(&data[bit / 8]) >> (bit % 8); };
+  for (; count >= 4 && filled < stop; count -= 4) {
+    std::uint64_t bits = bitsAt(b);
+    if (!take(bits) || !take(bits) || !take(bits) || !take(bits)) {
+      count = 0;
+      break;
+    }
+  }
+  for (; count > 0 && filled < stop; --count) {
+    std::uint64_t bits = bitsAt(b);
+    if (!take(bits)) break;
   }
   bitInOut = b;
   filledInOut = filled;
   nextInOut = next;
-  oldInOut = old;
+  old = made - kOneCharacter;
 }
 
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the

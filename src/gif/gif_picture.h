@@ -132,8 +132,9 @@ class GifPicture {
   // point into, behind the literals' bytes. It grows when a long run of codes without a
   // clear code needs it to; once the dictionary is full, nothing after its last entry's
   // string is read again, and the drawn rows behind it make room. Behind the output there is
-  // always room for a whole string and the 16-byte stores of its copy.
-  static constexpr std::size_t kOutputSlack = kDictionarySize + 32;
+  // always room for four whole strings and the 16-byte stores of their copies (the fast code
+  // loop looks at the output's end once every four codes).
+  static constexpr std::size_t kOutputSlack = 4 * kDictionarySize + 32;
   static constexpr std::size_t kLiteralBytes = 256 + 16;  // a 16-byte load at any literal stays inside
   std::unique_ptr<std::uint8_t[]> output_;
   std::size_t outputSize_ = 0;  // bytes output_ has room for
