@@ -53,6 +53,13 @@ void CopyString(std::uint8_t* to, const std::uint8_t* from, std::size_t length) 
   }
 }
 
+// Puts out the string of `length` characters at `from`, which the output holds whole before `to`.
+void PutString(std::uint8_t* to, const std::uint8_t* from, std::size_t length) {
+  Store64(to, Load64(from));
+  if (length > 8) [[unlikely]]
+    CopyString(to + 8, from + 8, length - 8);
+}
+
 }  // namespace
 
 std::string_view GifStatusText(GifStatus status) {
@@ -202,9 +209,9 @@ bool GifPicture::StartCodeStream() {
   nextCode_ = endCode_ + 1;
   codeLimit_ = static_cast<std::uint16_t>(1 << codeSize_);
   // The literals never change; a literal above 255 (code sizes 9 to 11) draws its low 8 bits.
-  for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = {i & 0xFF, 0, 1};
+  for (unsigned i = 0; i < clearCode_; ++i) entries_[i] = (i & 0xFF) | kOneCharacter;
   // The clear and end codes stand for no string: the fast code loop stops at a length of 0.
-  entries_[clearCode_] = entries_[endCode_] = {0, 0, 0};
+  entries_[clearCode_] = entries_[endCode_] = 0;
   return true;
 }
 
@@ -241,48 +248,59 @@ std::size_t GifPicture::ReadBlocks(std::size_t bit, unsigned codeSize) {
 }
 
 // The common case of the code loop, which calls nothing and keeps its state in locals, so that
-// it stays in registers: codes of strings the dictionary holds, while their bits are
-// in the buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and,
-// while the dictionary grows, the codes keep their width. It ends at the first code that is
-// anything else, without reading it: the caller's code by code path takes that one.
+// it stays in registers: codes of strings the dictionary holds, while their bits are in the
+// buffer (a 64-bit load at any byte of it is safe), the output is short of `stop` and, while
+// the dictionary grows, the codes keep their width. It ends at the first code that is anything
+// else, without reading it: the caller's code by code path takes that one.
+//
+// One 64-bit load gives at least 57 bits from any bit on, four codes of up to 12 bits, so the
+// codes come four a load and the output is looked at once for the four: it may run three
+// strings past `stop`, which the slack behind the output has room for.
 template <bool kGrowing>
 void GifPicture::FastCodes(const std::uint8_t* data, std::size_t& bitInOut, std::size_t bitEnd,
                            unsigned codeSize,
                            std::uint8_t* out, std::size_t& filledInOut, std::size_t stop, Entry* entries,
                            unsigned& nextInOut, unsigned limit, Entry& old) {
   std::size_t b = bitInOut, filled = filledInOut;
-  // A code of the widest kind that starts at `b` has its bits, or the run takes none.
-  if (bitEnd < kMaxCodeSize || b > bitEnd - kMaxCodeSize) return;
   unsigned next = nextInOut;
-  // How many codes the run can take at most, counted down instead of two tests a code.
-  std::size_t count = (bitEnd - kMaxCodeSize - b) / codeSize + 1;
+  // How many codes have all their bits in the buffer, and while growing keep their width.
+  std::size_t count = bitEnd > b ? (bitEnd - b) / codeSize : 0;
   if constexpr (kGrowing) count = std::min<std::size_t>(count, limit - next);
   const unsigned mask = (1u << codeSize) - 1;
-  // The previous string ends where the output does: its offset is not kept apart.
-  std::uint64_t oldHead = old.head;
-  std::uint32_t oldLength = old.length;
-  if (filled != std::size_t{old.offset} + oldLength) return;
-  for (; count > 0 && filled < stop; --count) {
-    const unsigned c = static_cast<unsigned>(Load64(&data[b / 8]) >> (b % 8)) & mask;
-    if (c >= next) break;  // not in the dictionary yet
+  // The entry that the next code makes: the previous string with one more character.
+  Entry made = old + kOneCharacter;
+  // Takes the code in the low bits of `bits`; false, with nothing done, when it is not one
+  // for this loop.
+  const auto take = [&](std::uint64_t& bits) {
+    const unsigned c = static_cast<unsigned>(bits) & mask;
+    if (c >= next) return false;  // not in the dictionary yet
     const Entry e = entries[c];
-    if (e.length == 0) break;  // the clear or the end code
+    const std::size_t length = e >> 32;
+    if (length == 0) return false;  // the clear or the end code
+    bits >>= codeSize;
     b += codeSize;
-    Store64(&out[filled], e.head);
-    if (e.length > 8) [[unlikely]]
-      CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
-    if constexpr (kGrowing) {
-      const std::uint64_t more = oldLength < 8 ? (e.head & 0xFF) << (8 * oldLength) : 0;
-      entries[next++] = {oldHead | more, static_cast<std::uint32_t>(filled - oldLength), oldLength + 1};
+    PutString(&out[filled], &out[static_cast<std::uint32_t>(e)], length);
+    if constexpr (kGrowing) entries[next++] = made;
+    made = filled | Entry{length + 1} << 32;
+    filled += length;
+    return true;
+  };
+  const auto bitsAt = [data](std::size_t bit) { return Load64(&data[bit / 8]) >> (bit % 8); };
+  for (; count >= 4 && filled < stop; count -= 4) {
+    std::uint64_t bits = bitsAt(b);
+    if (!take(bits) || !take(bits) || !take(bits) || !take(bits)) {
+      count = 0;
+      break;
     }
-    oldHead = e.head;
-    oldLength = e.length;
-    filled += e.length;
+  }
+  for (; count > 0 && filled < stop; --count) {
+    std::uint64_t bits = bitsAt(b);
+    if (!take(bits)) break;
   }
   bitInOut = b;
   filledInOut = filled;
   nextInOut = next;
-  old = {oldHead, static_cast<std::uint32_t>(filled - oldLength), oldLength};
+  old = made - kOneCharacter;
 }
 
 // The decoder's inner loop keeps its state in locals, none of whose addresses leaves the
@@ -318,12 +336,13 @@ void GifPicture::Decode() {
   std::uint8_t* out = nullptr;
   if (drawing) {
     constexpr std::size_t kFirstSize = std::size_t{1} << 20;
-    outputSize_ = std::min(width * (imageHeight_ + std::size_t{1}), kFirstSize) + kOutputSlack;
+    outputSize_ = kLiteralBytes + std::min(width * (imageHeight_ + std::size_t{1}), kFirstSize) + kOutputSlack;
     output_ = BytesForOverwrite(outputSize_);
     out = output_.get();
+    for (std::size_t i = 0; i < kLiteralBytes; ++i) out[i] = static_cast<std::uint8_t>(i);
   }
-  std::size_t filled = 0, rowStart = 0;
-  std::size_t frozenEnd = 0;  // once the dictionary is full: where its entries' strings end
+  std::size_t filled = kLiteralBytes, rowStart = kLiteralBytes;
+  std::size_t frozenEnd = kLiteralBytes;  // once the dictionary is full: where its entries' strings end
   const auto putRows = [&] {
     while (drawing && filled - rowStart >= width) {
       drawing = DrawRow(&out[rowStart]);
@@ -346,13 +365,8 @@ void GifPicture::Decode() {
     out = output_.get();
   };
 
-  // The entry that is `e` with one more character behind it.
-  const auto extend = [](const Entry& e, std::uint8_t character) -> Entry {
-    const std::uint64_t more = e.length < 8 ? std::uint64_t{character} << (8 * e.length) : 0;
-    return {e.head | more, e.offset, e.length + 1};
-  };
   // The previous string, where it stands in the output: the next entry is made from it.
-  Entry old{0, 0, 1};
+  Entry old = kLiteralBytes | kOneCharacter;
   bool afterClear = true;  // see StartCodeStream
   unsigned code = 0;
   for (;;) {
@@ -407,18 +421,17 @@ void GifPicture::Decode() {
         }
         // No entry points before the clear code any more: only the row being collected stays.
         if (drawing) {
-          std::memmove(out, &out[rowStart], filled - rowStart);
-          filled -= rowStart;
-          rowStart = 0;
+          std::memmove(&out[kLiteralBytes], &out[rowStart], filled - rowStart);
+          filled -= rowStart - kLiteralBytes;
+          rowStart = kLiteralBytes;
         }
       }
       afterClear = false;
       if (code >= next) code = 0;
       if (drawing) {
         makeRoom();
-        old = entries[code];
-        old.offset = static_cast<std::uint32_t>(filled);
-        out[filled++] = static_cast<std::uint8_t>(old.head);
+        out[filled] = out[static_cast<std::uint32_t>(entries[code])];
+        old = filled++ | kOneCharacter;
         if (filled - rowStart >= width) putRows();
       }
       continue;
@@ -434,13 +447,19 @@ void GifPicture::Decode() {
       // A known string, or the string being defined: the previous string and its own first
       // character. Either way the new entry is the previous string and this one's first
       // character, which the output holds right behind the previous string.
-      Entry e = code < next ? entries[code] : extend(old, static_cast<std::uint8_t>(old.head));
-      Store64(&out[filled], e.head);
-      if (e.length > 8) CopyString(&out[filled + 8], &out[e.offset + 8], e.length - 8);
-      if (next < kDictionarySize) entries[next] = extend(old, static_cast<std::uint8_t>(e.head));
-      e.offset = static_cast<std::uint32_t>(filled);
-      old = e;
-      filled += e.length;
+      const std::uint8_t* const previous = &out[static_cast<std::uint32_t>(old)];
+      std::size_t length = old >> 32;
+      if (code < next) {
+        const Entry e = entries[code];
+        length = e >> 32;
+        PutString(&out[filled], &out[static_cast<std::uint32_t>(e)], length);
+      } else {
+        PutString(&out[filled], previous, length);
+        out[filled + length++] = previous[0];
+      }
+      if (next < kDictionarySize) entries[next] = old + kOneCharacter;
+      old = filled | Entry{length} << 32;
+      filled += length;
       if (filled - rowStart >= width) putRows();
     }
     // Growth follows every new entry, never a clear code. A full dictionary takes no more

@@ -109,21 +109,19 @@ class GifPicture {
   GifStatus endStatus_ = GifStatus::kDataEnded;  // what the end means when a code needs bits past it
 
   // The dictionary: code size, the special codes and the entries. Every string a code stands
-  // for has been put out before, whole, since the last clear code: an entry holds the string's
-  // first 1 to 8 characters (the earliest in the lowest byte), where in the output the rest
-  // stands and the string's length, so a string is put out with one 8-byte store and, when
-  // longer, one copy. The entry made after a string is the previous string and the first
-  // character of this one, which is exactly what the output holds from the previous string's
-  // start on. Strings are at most 4096 characters long. Only the literals are set up front:
+  // for has been put out before, whole, since the last clear code, so an entry is only where
+  // in the output the string stands (low 32 bits) and its length (high 32 bits): a string is
+  // put out with one 8-byte copy from there and, when longer, more. The entry made after a
+  // string is the previous string and the first character of this one, which is exactly what
+  // the output holds from the previous string's start on: the previous string's entry with
+  // one more character. The literals stand in a table of the 256 bytes in front of the
+  // output. Strings are at most 4096 characters long. Only the literals are set up front:
   // every other entry is made before any code reads it.
   int codeSize_ = 0;
   std::uint16_t clearCode_ = 0, endCode_ = 0;
   std::uint16_t nextCode_ = 0, codeLimit_ = 0;
-  struct Entry {
-    std::uint64_t head;
-    std::uint32_t offset;  // in output_
-    std::uint32_t length;
-  };
+  using Entry = std::uint64_t;
+  static constexpr Entry kOneCharacter = Entry{1} << 32;
   std::array<Entry, kDictionarySize> entries_;  // written before it is read
   template <bool kGrowing>
   static void FastCodes(const std::uint8_t* data, std::size_t& bit, std::size_t bitEnd, unsigned codeSize,
@@ -131,11 +129,13 @@ class GifPicture {
                         unsigned limit, Entry& old);
 
   // The output since the last clear code: rows not yet drawn, and the strings the entries
-  // point into. It grows when a long run of codes without a clear code needs it to; once the
-  // dictionary is full, nothing after its last entry's string is read again, and the drawn
-  // rows behind it make room. Behind the output there is always room for a whole string and
-  // the 16-byte stores of its copy.
-  static constexpr std::size_t kOutputSlack = kDictionarySize + 32;
+  // point into, behind the literals' bytes. It grows when a long run of codes without a
+  // clear code needs it to; once the dictionary is full, nothing after its last entry's
+  // string is read again, and the drawn rows behind it make room. Behind the output there is
+  // always room for four whole strings and the 16-byte stores of their copies (the fast code
+  // loop looks at the output's end once every four codes).
+  static constexpr std::size_t kOutputSlack = 4 * kDictionarySize + 32;
+  static constexpr std::size_t kLiteralBytes = 256 + 16;  // a 16-byte load at any literal stays inside
   std::unique_ptr<std::uint8_t[]> output_;
   std::size_t outputSize_ = 0;  // bytes output_ has room for
   int currentRow_ = 0;  // image row (0 = top) that the next full row goes to

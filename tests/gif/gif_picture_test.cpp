@@ -188,6 +188,16 @@ TEST_F(GifTest, InterlacedRowsGoToTheirPlacesAndEmptyPassesAreSkipped) {
   }
 }
 
+TEST_F(GifTest, ALiteralAbove255DrawsItsLow8BitsAloneAndInTheStringsMadeFromIt) {
+  // Minimum code size 9: literals up to 511, clear code 512, end code 513; entry 514 is "300 511".
+  Craft c;
+  c.width = 6, c.height = 1, c.globalBits = 8;
+  c.data = Codes(9, {512, 300, 511, 514, 256, 1, 513});
+  EXPECT_EQ(ShowFile(c.Bytes()), GifStatus::kOk);
+  const std::vector<int> row = Row(0, 0);
+  EXPECT_EQ(std::vector(row.begin(), row.begin() + 7), (std::vector{44, 255, 44, 255, 0, 1, 0}));
+}
+
 // A 1x1 picture of colour 0 with a 256-entry global table.
 std::string BackgroundFile() {
   Craft c;

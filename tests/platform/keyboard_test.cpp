@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/dos/errors.h"
 #include "test_machine.h"
 
@@ -30,6 +33,58 @@ TEST(Keyboard, WaitingTakesTheKeyWhenItIsTyped) {
   EXPECT_GE(t.clock.Now(), 250'000);
   EXPECT_LT(t.clock.Now(), 250'000 + Machine::kFrame);
   EXPECT_THROW(t.machine.keys.getch(), NoMoreInput);
+}
+
+// A front end whose one key comes at `keyAt`, and which may say that every request wakes it;
+// it keeps how long each of the machine's waits let it sleep.
+class OneKeyHost final : public Host {
+ public:
+  OneKeyHost(VirtualClock& clock, Micros keyAt, bool wakesForEveryRequest)
+      : clock_(clock), keyAt_(keyAt), wakes_(wakesForEveryRequest) {}
+  void Present(const Screen&, const PortState&) override {}
+  void Pump(Keyboard& keys, Micros until) override {
+    const Micros now = clock_.Now();
+    allowed.push_back(until - now);
+    if (now >= keyAt_) {
+      keys.PushByte('k');
+      return;
+    }
+    clock_.SleepUntil(std::min(until, keyAt_));
+  }
+  bool MoreInputPossible() const override { return true; }
+  bool WakesForEveryRequest() const override { return wakes_; }
+  void Diagnose(std::string_view) override {}
+  void Beep() override {}
+
+  std::vector<Micros> allowed;
+
+ private:
+  VirtualClock& clock_;
+  const Micros keyAt_;
+  const bool wakes_;
+};
+
+TEST(Keyboard, AWaitForAKeyLooksAgainOnlyWhereARequestCannotWakeTheMachine) {
+  constexpr Micros kKeyAt = 60'000'000;
+  for (const bool wakes : {false, true}) {
+    SCOPED_TRACE(wakes ? "every request wakes the front end" : "a signal does not wake it");
+    VirtualClock clock;
+    OneKeyHost host(clock, kKeyAt, wakes);
+    Machine machine(clock, host);
+    machine.screen.mode = DisplayMode::kGraphics;  // a still picture: no frame to show
+    machine.PresentNow();
+    EXPECT_EQ(machine.keys.getch(), 'k');
+    EXPECT_GE(clock.Now(), kKeyAt);
+    ASSERT_FALSE(host.allowed.empty());
+    if (wakes) {
+      // One sleep until the key, and the look that takes it.
+      EXPECT_EQ(host.allowed.size(), 2u);
+      EXPECT_GT(host.allowed.front(), kKeyAt);
+    } else {
+      EXPECT_GE(host.allowed.size(), static_cast<std::size_t>(kKeyAt / Keyboard::kKeyWait));
+      EXPECT_LE(*std::max_element(host.allowed.begin(), host.allowed.end()), Keyboard::kKeyWait);
+    }
+  }
 }
 
 TEST(Keyboard, PollingLooksWithoutTakingAndCostsMachineTime) {

@@ -346,5 +346,139 @@ TEST(LinearScaler, FittedPresentOfOneChangedRowIsTheWholeRedraw) {
   EXPECT_TRUE(after == whole);
 }
 
+
+// The instruction sets below the processor's best, and the best: each blends as the plain
+// bilinear does, the widths' last pixels past each set's groups included.
+std::vector<LinearScaler::Blends> BlendsHere() {
+  std::vector<LinearScaler::Blends> sets;
+  for (const auto b : {LinearScaler::Blends::kPortable, LinearScaler::Blends::kSse2, LinearScaler::Blends::kAvx2,
+                       LinearScaler::Blends::kAvx512})
+    if (b <= LinearScaler::Best()) sets.push_back(b);
+  return sets;
+}
+
+TEST(LinearScaler, EveryInstructionSetBlendsAsThePlainBilinearDoes) {
+  for (const auto blends : BlendsHere())
+    for (const ScaleCase& c : kScaleCases) {
+      std::vector<std::uint32_t> source = Pattern(c.w, c.h), window;
+      LinearScaler scaler(blends);
+      EXPECT_TRUE(Scaled(scaler, source, c, {0, c.h}, window) == PlainBilinear(source, c.w, c.h, c.tw, c.th))
+          << "set " << static_cast<int>(blends) << ", " << c.w << "x" << c.h << " to " << c.tw << "x" << c.th;
+      EXPECT_TRUE(OnlyFrame(window, c));
+    }
+}
+
+// A 640x480 picture of indices whose neighbours differ, and 256 colours that differ in every
+// byte, the top one included, so that a channel or colour taken from the wrong place shows.
+struct IndexedPicture {
+  std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(640 * 480);
+  std::array<std::uint32_t, 256> colours{};
+  IndexedPicture() {
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) indices[static_cast<std::size_t>(y) * 640 + x] = static_cast<std::uint8_t>(x * 7 + y * 13 + x * y);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+      colours[i] = static_cast<std::uint32_t>(i * 0x9E3779B1u ^ (i << 24) ^ 0x5A000000u);
+  }
+  // The sharp picture at `scale`: each index's colour `scale` times across and down.
+  std::vector<std::uint32_t> Sharp(int scale) const {
+    std::vector<std::uint32_t> sharp(static_cast<std::size_t>(640 * scale) * 480 * scale);
+    for (int y = 0; y < 480 * scale; ++y)
+      for (int x = 0; x < 640 * scale; ++x)
+        sharp[static_cast<std::size_t>(y) * 640 * scale + x] = colours[indices[static_cast<std::size_t>(y / scale) * 640 + x / scale]];
+    return sharp;
+  }
+};
+
+// Into a window wider than the picture, with a frame that must stay as it is.
+std::vector<std::uint32_t> ScaledFromIndices(LinearScaler& scaler, const IndexedPicture& p, int scale, const ScaleCase& c,
+                                             WindowPicture::Rows changed, std::vector<std::uint32_t>& window,
+                                             WindowPicture::Rows* shown = nullptr) {
+  const int pitch = c.tw + 3;
+  if (window.empty()) window.assign(static_cast<std::size_t>(pitch) * (c.th + 2), 0xDEAD);
+  const WindowPicture::Rows rows =
+      scaler.Scale(p.indices.data(), p.colours, scale, changed, {window.data() + pitch + 1, pitch}, c.tw, c.th);
+  if (shown) *shown = rows;
+  std::vector<std::uint32_t> picture;
+  for (int y = 0; y < c.th; ++y)
+    picture.insert(picture.end(), window.begin() + (y + 1) * pitch + 1, window.begin() + (y + 1) * pitch + 1 + c.tw);
+  return picture;
+}
+
+// Smoothed from the indices, the window is what the plain bilinear makes of the sharp
+// picture, at 1x and 2x, enlarged and shrunk, with every instruction set.
+TEST(LinearScaler, SmoothsFromTheIndicesAsFromTheSharpPicture) {
+  const IndexedPicture p;
+  for (const auto blends : BlendsHere())
+    for (const ScaleCase& c : kScaleCases) {
+      const int scale = c.w / 640;
+      LinearScaler scaler(blends);
+      std::vector<std::uint32_t> window;
+      EXPECT_TRUE(ScaledFromIndices(scaler, p, scale, c, {0, 480}, window) == PlainBilinear(p.Sharp(scale), c.w, c.h, c.tw, c.th))
+          << "set " << static_cast<int>(blends) << ", " << scale << "x to " << c.tw << "x" << c.th;
+      EXPECT_TRUE(OnlyFrame(window, c));
+    }
+}
+
+// Changed rows of the indices: the window rows they reach are blended again and said, and the
+// window then holds what a scaler starting afresh makes of the new picture; a new palette,
+// all rows changed, is taken as well.
+TEST(LinearScaler, RedoesOnlyTheRowsAChangeOfTheIndicesReaches) {
+  for (const ScaleCase& c : {kScaleCases[0], kScaleCases[1], kScaleCases[2]}) {
+    const int scale = c.w / 640;
+    for (const WindowPicture::Rows band : {WindowPicture::Rows{0, 1}, {240, 241}, {479, 480}, {7, 30}}) {
+      IndexedPicture p;
+      LinearScaler scaler;
+      std::vector<std::uint32_t> window;
+      ScaledFromIndices(scaler, p, scale, c, {0, 480}, window);
+      for (int y = band.first; y < band.last; ++y)
+        for (int x = 0; x < 640; ++x) p.indices[static_cast<std::size_t>(y) * 640 + x] ^= 0x5A;
+      WindowPicture::Rows shown;
+      const auto after = ScaledFromIndices(scaler, p, scale, c, band, window, &shown);
+      EXPECT_TRUE(after == PlainBilinear(p.Sharp(scale), c.w, c.h, c.tw, c.th)) << c.tw << "x" << c.th << " rows " << band.first;
+      EXPECT_TRUE(OnlyFrame(window, c));
+      // Every window row whose pixels changed is among the rows said, and few others are.
+      const auto before = PlainBilinear(IndexedPicture().Sharp(scale), c.w, c.h, c.tw, c.th);
+      for (int y = 0; y < c.th; ++y)
+        if (!std::equal(after.begin() + y * c.tw, after.begin() + (y + 1) * c.tw, before.begin() + y * c.tw)) {
+          EXPECT_TRUE(y >= shown.first && y < shown.last) << c.tw << "x" << c.th << " rows " << band.first << ": row " << y;
+        }
+      EXPECT_LE(shown.last - shown.first, (band.last - band.first + 2) * c.th / 480 + 2);
+    }
+    IndexedPicture p;
+    LinearScaler scaler;
+    std::vector<std::uint32_t> window;
+    ScaledFromIndices(scaler, p, scale, c, {0, 480}, window);
+    p.colours[p.indices[0]] ^= 0x00FFFFFF;
+    EXPECT_TRUE(ScaledFromIndices(scaler, p, scale, c, {0, 480}, window) == PlainBilinear(p.Sharp(scale), c.w, c.h, c.tw, c.th));
+  }
+}
+
+// The kept indices say which rows changed; a sharp picture drawn before them is then out of
+// date, and the next Update draws it whole.
+TEST(WindowPicture, KeepsTheIndicesAndThenDrawsTheSharpPictureWhole) {
+  Screen s = Picture();
+  WindowPicture picture;
+  Window w;
+  picture.Update(s, true, 2, w.target());
+  s.pixel(300, 240) ^= 0x55;
+  const WindowPicture::Rows one = picture.UpdateIndices(s);
+  EXPECT_EQ(one.first, 240);
+  EXPECT_EQ(one.last, 241);
+  EXPECT_EQ(picture.indices()[240 * 640 + 300], s.pixel(300, 240));
+  EXPECT_EQ(picture.colours()[s.pixel(300, 240)], DacColour(s.palette[s.pixel(300, 240)]));
+  EXPECT_TRUE(picture.UpdateIndices(s).empty());
+  s.palette[s.pixel(0, 0)].g ^= 0x3F;
+  const WindowPicture::Rows all = picture.UpdateIndices(s);
+  EXPECT_EQ(all.first, 0);
+  EXPECT_EQ(all.last, 480);
+  EXPECT_EQ(picture.colours()[s.pixel(0, 0)], DacColour(s.palette[s.pixel(0, 0)]));
+
+  s.pixel(10, 10) ^= 1;
+  const WindowPicture::Rows sharp = picture.Update(s, true, 2, w.target());
+  EXPECT_EQ(sharp.first, 0);
+  EXPECT_EQ(sharp.last, 960);
+  ExpectShowsAt2x(w, s);
+}
+
 }  // namespace
 }  // namespace zv

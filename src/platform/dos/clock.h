@@ -3,11 +3,14 @@
 // sleeping advances time at once and every sleep is recorded (unless the record is off).
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zv {
 
 using Micros = std::int64_t;
+// A time never reached: a wait until it ends only for input.
+inline constexpr Micros kNever = std::numeric_limits<Micros>::max();
 
 struct TimeOfDay {
   int hours = 0, minutes = 0, seconds = 0, hundredths = 0;

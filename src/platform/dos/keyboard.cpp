@@ -60,7 +60,9 @@ std::uint8_t Keyboard::getch() {
     // The quick exit was offered and passed over: nothing else will come.
     if (quitOffered_) throw HostQuit{};
     if (!pace_.MoreInputPossible()) throw NoMoreInput{};
-    pace_.WaitForInput(pace_.Now() + kKeyWait);
+    // Where every request wakes the machine, nothing needs looking at until one comes: an idle
+    // screen costs no wake-ups at all.
+    pace_.WaitForInput(pace_.SleepsUntilInput() ? kNever : pace_.Now() + kKeyWait);
     CheckRequests();
   }
   const std::uint8_t b = queue_.front();

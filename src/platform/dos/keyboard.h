@@ -81,7 +81,8 @@ class Keyboard {
   }
 
   static constexpr std::int64_t kPollMicros = 20;
-  // The longest getch sleeps before it looks again whether input can still come.
+  // The longest getch sleeps before it looks again whether input can still come, and at the
+  // requests, on a pace that can sleep through them.
   static constexpr Micros kKeyWait = 250'000;
 
  private:

@@ -108,9 +108,10 @@ struct SdlHost::Impl {
   bool beeps = true;  // false: the speaker stays silent
   SDL_Window* window = nullptr;
   // The window's own pixels, until it changes size. The picture is enlarged straight into
-  // them; only when it is smoothed to its area, or the window's pixels are not 32-bit, is the
-  // sharp picture kept in `sharp` and scaled over: smoothed by `smoother`, which redoes only
-  // the window rows that changed rows reach, or in pixels of another format by SDL.
+  // them, and smoothed to its area by `smoother` straight from the screen's colour indices,
+  // which redoes only the window rows that changed rows reach. The sharp picture is kept in
+  // `sharp` only for the text screen smoothed to the area (by `smoother` too), and for
+  // window pixels that are not 32-bit, which SDL scales it into.
   SDL_Surface* surface = nullptr;
   SDL_Surface* sharp = nullptr;
   PictureLayout layout;
@@ -142,12 +143,17 @@ struct SdlHost::Impl {
     }
     const PictureLayout l = LayOut(surface->w, surface->h, scaling);
     const bool direct = !l.smooth && Direct(surface);
+    const bool smoothIndices = l.smooth && Direct(surface) && screen.mode == DisplayMode::kGraphics;
     if (whole || !(l == layout)) {
       layout = l;
       picture.Forget();
       smoother.Forget();
       whole = true;
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    if (smoothIndices) {
+      DrawSmoothed(picture.UpdateIndices(screen), whole, l);
+      return;
     }
     const int width = Screen::kWidth * l.scale, height = Screen::kHeight * l.scale;
     if (!direct && (!sharp || sharp->w != width || sharp->h != height)) {
@@ -179,6 +185,23 @@ struct SdlHost::Impl {
     } else if (!l.smooth || SDL_SoftStretchLinear(sharp, nullptr, surface, &area) != 0) {
       SDL_BlitScaled(sharp, nullptr, surface, &area);  // pixels of another format, converted
     }
+    Show(area, whole);
+  }
+
+  // The picture smoothed to the window's area from the kept colour indices, whose rows
+  // `rows` changed.
+  void DrawSmoothed(WindowPicture::Rows rows, bool whole, const PictureLayout& l) {
+    if (rows.empty() && !whole) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    PixelTarget window{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4};
+    window.pixels += static_cast<std::ptrdiff_t>(l.y) * window.pitch + l.x;
+    const WindowPicture::Rows shown =
+        smoother.Scale(picture.indices(), picture.colours(), l.scale, rows, window, l.width, l.height);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    Show(SDL_Rect{l.x, l.y + shown.first, l.width, shown.last - shown.first}, whole);
+  }
+
+  void Show(const SDL_Rect& area, bool whole) {
     if (whole) {
       SDL_UpdateWindowSurface(window);
     } else if (area.h > 0) {

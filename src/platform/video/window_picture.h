@@ -57,14 +57,25 @@ class WindowPicture {
   Rows Update(const Screen& screen, bool blinkPhase, int scale, PixelTarget target);
   void Forget() { valid_ = false; }
 
+  // For a window that smooths the picture straight from its colour indices, with no sharp
+  // picture in between: brings the kept picture (`indices`, 640x480, and `colours`, its
+  // palette in true colour) up to date with the screen's, which is in graphics mode, and says
+  // which of its 480 rows changed. A sharp picture drawn before is stale then, and the next
+  // Update draws it whole.
+  Rows UpdateIndices(const Screen& screen);
+  const std::uint8_t* indices() const { return pixels_.data(); }
+  const std::array<std::uint32_t, 256>& colours() const { return colours_; }
+
  private:
+  Rows ChangedPictureRows(const Screen& screen, bool whole);
   Rows UpdateText(const Screen& screen, bool blinkPhase, bool whole, PixelTarget target);
 
   bool valid_ = false;
-  int scale_ = 0;
+  int scale_ = 0;  // the whole multiple the sharp picture in the target is drawn at; 0 for none
   DisplayMode mode_ = DisplayMode::kText;
   std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
   std::array<Rgb6, 256> palette_{};
+  std::array<std::uint32_t, 256> colours_{};  // `palette_` as DacColour gives it
   std::array<Cell, Screen::kColumns * Screen::kRows> cells_{};
   int cursorColumn_ = -1, cursorRow_ = -1;
   bool blinkPhase_ = false;
@@ -80,12 +91,23 @@ class WindowPicture {
 // picture changed, only the window rows they reach are made again, from the whole picture.
 class LinearScaler {
  public:
+  // The instructions the blends are made with: the best the processor has, or, to try the
+  // others, one below it. Each makes the same pixels.
+  enum class Blends { kPortable, kSse2, kAvx2, kAvx512 };
+  static Blends Best();
+  explicit LinearScaler(Blends blends = Best()) : blends_(blends) {}
+
   // Rows `changed` of `source` (`sourceWidth` x `sourceHeight`, at least 2x2, the whole
   // picture) differ from the last call; recomputes the pixels of `target` (`width` x `height`)
   // that depend on them and says which rows those are. A new size, or a call after Forget,
   // recomputes all of them.
   WindowPicture::Rows Scale(PixelTarget source, int sourceWidth, int sourceHeight, WindowPicture::Rows changed,
                             PixelTarget target, int width, int height);
+  // The same for the 640x480 picture `indices` through `colours`, as if it were enlarged
+  // `scale` times first (and pixel for pixel what Update and the call above make of it);
+  // `changed` are rows of the 640x480 picture.
+  WindowPicture::Rows Scale(const std::uint8_t* indices, const std::array<std::uint32_t, 256>& colours, int scale,
+                            WindowPicture::Rows changed, PixelTarget target, int width, int height);
   void Forget() { sourceWidth_ = 0; }
 
   // Where one pixel of the result takes its two neighbours from: pixels `index` and
@@ -97,14 +119,28 @@ class LinearScaler {
   static std::vector<Tap> Taps(int from, int to);
 
  private:
+  // Taps of `from` pixels enlarged `scale` times, to `to` pixels; from the enlarged pixels
+  // they are taken from the ones they repeat (blending a pixel with itself changes nothing).
+  static std::vector<Tap> TapsOfEnlarged(int from, int scale, int to);
+  // Sets the taps up for a new size; false when they are set up for this one already.
+  bool Prepare(int sourceWidth, int sourceHeight, int scale, int width, int height);
+  template <typename RowOf>
+  WindowPicture::Rows ScaleRows(RowOf rowOf, WindowPicture::Rows changed, PixelTarget target);
   void GroupColumns();
+  void GroupColumnsBy16();
 
   int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
+  int scale_ = 0;  // how many times the source is enlarged first; 0 for a 32-bit source
+  std::vector<std::uint32_t> line_;  // one row of the indexed source in true colour
   std::vector<Tap> columns_, rows_;
   std::vector<std::uint16_t> columnWeights_;  // per column: 128 - weight four times, then weight four times
   int acrossGroup_ = 0;  // see GroupColumns
   std::vector<std::uint8_t> groupShuffles_, groupWeights_;
   std::vector<std::uint32_t> across_;  // room for two rows of the source blended to `width_` pixels
+  Blends blends_;
+  int wideEnd_ = 0;  // see GroupColumnsBy16
+  std::vector<std::uint8_t> wideShuffles_, wideWeights_;
+  [[maybe_unused]] std::array<std::uint8_t, 1024> planes_{};  // an indexed source's colours by channel, for AVX-512
 };
 
 }  // namespace zv

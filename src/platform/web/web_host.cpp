@@ -32,6 +32,9 @@ constexpr Micros kStillSleep = 100'000;
 // volume step, the next tune). With the page's output buffers (page.js) a key is heard
 // within about 0.4 s, as with the 0.25 s sleeps and the smaller buffers the page had.
 constexpr Micros kMostSleepWithSound = 100'000;
+// A wait for a key alone sleeps until one comes; the browser's timer is set no further ahead
+// than this (its delay is a 32-bit count of milliseconds).
+constexpr Micros kLongestSleep = 3'600'000'000;
 
 }  // namespace
 
@@ -169,6 +172,7 @@ void WebHost::Pump(Keyboard& keys, Micros until) {
   if (still) until = std::max(until, now + kStillSleep);
   const bool heard = std::any_of(outputs_.begin(), outputs_.end(), [](const WebAudioOutput* o) { return o->heard(); });
   if (heard) until = std::min(until, now + kMostSleepWithSound);
+  until = std::min(until, now + kLongestSleep);
   if (until - now >= kShortestSleep) {
     // Back to the browser: it shows the canvas, plays the sound and collects the keys. The
     // sound queued first lasts the whole sleep, however long the program asked for.

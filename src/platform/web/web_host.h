@@ -24,6 +24,8 @@ class WebHost final : public Host {
   void Present(const Screen& screen, const PortState& ports) override;
   void Pump(Keyboard& keys, Micros until) override;
   bool MoreInputPossible() const override { return true; }
+  // The page ends the program's sleep for every key and every request to stop.
+  bool WakesForEveryRequest() const override { return true; }
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
   void ShowScreenText(const ScreenText& text) override;
