@@ -346,7 +346,6 @@ TEST(LinearScaler, FittedPresentOfOneChangedRowIsTheWholeRedraw) {
   EXPECT_TRUE(after == whole);
 }
 
-
 // The instruction sets below the processor's best, and the best: each blends as the plain
 // bilinear does, the widths' last pixels past each set's groups included.
 std::vector<LinearScaler::Blends> BlendsHere() {

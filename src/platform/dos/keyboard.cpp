@@ -62,7 +62,7 @@ std::uint8_t Keyboard::getch() {
     if (!pace_.MoreInputPossible()) throw NoMoreInput{};
     // Where every request wakes the machine, nothing needs looking at until one comes: an idle
     // screen costs no wake-ups at all.
-    pace_.WaitForInput(pace_.SleepsUntilInput() ? kNever : pace_.Now() + kKeyWait);
+    pace_.WaitForInput(pace_.WakesForEveryRequest() ? kNever : pace_.Now() + kKeyWait);
     CheckRequests();
   }
   const std::uint8_t b = queue_.front();

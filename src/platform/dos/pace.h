@@ -27,8 +27,9 @@ class Pace {
   virtual void PresentNow() = 0;
   // False when no input will ever come again (a test script that has run out).
   virtual bool MoreInputPossible() const = 0;
-  // True when WaitForInput(kNever) is a wait for input alone: every request ends it.
-  virtual bool SleepsUntilInput() const { return false; }
+  // True when every request, not only a key, ends WaitForInput: WaitForInput(kNever) is then a
+  // wait for input alone (see Host).
+  virtual bool WakesForEveryRequest() const { return false; }
   // The PC speaker's short beep, for the bell character on the console.
   virtual void Beep() = 0;
   // Waits until the start of the next vertical retrace and shows the frame.

@@ -69,7 +69,7 @@ class Machine final : public Pace {
   void PumpNow();
   void PresentNow() override;
   bool MoreInputPossible() const override { return host.MoreInputPossible(); }
-  bool SleepsUntilInput() const override { return host.WakesForEveryRequest(); }
+  bool WakesForEveryRequest() const override { return host.WakesForEveryRequest(); }
   void Beep() override { host.Beep(); }
   // A line for the user outside the emulated PC: the host's diagnostics.
   void Diagnose(std::string_view utf8) { host.Diagnose(utf8); }
