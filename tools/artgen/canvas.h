@@ -123,12 +123,23 @@ class Canvas {
 int Bayer4(int x, int y);
 
 // A small deterministic generator for scattered things (stars, speckles): the same seed gives
-// the same picture on every machine.
+// the same picture on every machine and from every compiler.
 class Scatter {
  public:
+  struct Spot {
+    int x, y, shade;
+  };
+
   explicit Scatter(std::uint32_t seed) : state_(seed) {}
   std::uint32_t Next();
   int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+  // A star: a shade below `shades`, then a row below `height`, then a column below `width`, in
+  // that order. Two draws among one call's arguments would come in whatever order the compiler
+  // takes them, and another compiler would scatter other stars.
+  Spot SpotBelow(int width, int height, int shades) {
+    const int shade = Below(shades), y = Below(height);
+    return {Below(width), y, shade};
+  }
 
  private:
   std::uint32_t state_;

@@ -73,7 +73,10 @@ void DrawQuv(Canvas& c) {
 void DrawBlorvik(Canvas& c) {
   Backdrop(c, ramp::kViolet, 8, 40);
   Scatter s(1995);
-  for (int i = 0; i < 40; ++i) c.Dot(s.Below(c.width()), s.Below(c.height()), ramp::kIce[8 + s.Below(8)]);
+  for (int i = 0; i < 40; ++i) {
+    const auto star = s.SpotBelow(c.width(), c.height(), 8);
+    c.Dot(star.x, star.y, ramp::kIce[8 + star.shade]);
+  }
   const int px = 36, py = 40;
   const Mask planet = c.EllipseMask(px, py, 24, 24);
   const Mask ring = c.EllipseMask(px, py + 2, 34, 8).Minus(c.EllipseMask(px, py + 2, 29, 5));

@@ -199,7 +199,10 @@ void DrawVerskot(Canvas& c) {
   const int w = c.width(), h = c.height();
   c.Fill(0, 0, w - 1, h - 1, ramp::kViolet[1]);
   Scatter s(808);
-  for (int i = 0; i < 10; ++i) c.Dot(s.Below(w), s.Below(220), ramp::kIce[8 + s.Below(8)]);
+  for (int i = 0; i < 10; ++i) {
+    const auto star = s.SpotBelow(w, 220, 8);
+    c.Dot(star.x, star.y, ramp::kIce[8 + star.shade]);
+  }
   // The moon: a disc less a disc.
   c.Paint(c.EllipseMask(520, 84, 62, 62).Minus(c.EllipseMask(552, 66, 58, 58)), ramp::kIce[13]);
   // The hill, from one edge of the frame to the other.

@@ -16,7 +16,10 @@ void DrawJoestet(Canvas& c) {
   const int w = c.width(), h = c.height();
   for (int y = 0; y < h; ++y) c.Line(0, y, w - 1, y, ramp::kBlue[std::min(5, y / 60)]);
   Scatter s(1111);
-  for (int i = 0; i < 50; ++i) c.Dot(s.Below(w), s.Below(200), ramp::kIce[9 + s.Below(7)]);
+  for (int i = 0; i < 50; ++i) {
+    const auto star = s.SpotBelow(w, 200, 7);
+    c.Dot(star.x, star.y, ramp::kIce[9 + star.shade]);
+  }
   c.Disc(520, 60, 30, ramp::kYellow[14]);
   c.Disc(510, 52, 6, ramp::kYellow[12]), c.Disc(530, 70, 4, ramp::kYellow[12]);
   // The microphone: a grille of rings, a chrome body, the stand.
