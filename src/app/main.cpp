@@ -197,6 +197,8 @@ int main(int argc, char** argv) {
   zv::Machine machine(clock, *host, ".", &audio);
   machine.SetDrawSpeed(DrawSpeed());
   zv::StopSignal stopSignal;
+  // A signal ends the window's wait for a key at once, so that the wait needs no deadline.
+  stopSignal.wake = host->SignalWakeDescriptor();
   zv::CatchStopSignals(stopSignal);
   machine.WatchStopSignal(&stopSignal);
   zv::Zv zv(machine);

@@ -1,6 +1,9 @@
 #include "app/stop_signals.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 namespace zv {
@@ -11,6 +14,11 @@ StopSignal* noted = nullptr;
 extern "C" void NoteStopSignal(int number) {
   noted->number = number;
   noted->count = noted->count + 1;
+  if (const int wake = noted->wake; wake >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = write(wake, "", 1);
+    errno = saved;
+  }
 }
 
 constexpr std::array kStopSignals = {SIGTERM, SIGINT, SIGHUP};

@@ -2,7 +2,9 @@
 # Closes the window at random moments of the start-up, the menu and a page turn, ZV_CLOSE_RUNS
 # times (default 12): every run must end within a second of the close, with exit code 0. Then
 # once in each wait that reads no keys: a music change's fade, the wrong answer's message, the
-# GOD mode tune settling and the exit animation; each must end within a second too.
+# GOD mode tune settling and the exit animation; each must end within a second too. Last,
+# SIGTERM, SIGINT and SIGHUP at the idle menu, whose wait for a key has no deadline: each must
+# end the run within a second, exit code 0, as a close does.
 set -u
 program=$1 xclose=$2 probe=$3
 . "$(dirname "$0")/lib.sh"
@@ -48,8 +50,12 @@ close_in() {
   done
   sleep "$pause"
   "$xclose" "$window" || fail "$what: could not ask the window to close"
-  closed=$(date +%s%N)
-  # A hung run is ended after three seconds, to be reported rather than waited on.
+  ends_soon "closed in $what" "the close"
+}
+# ends_soon WHAT REQUEST: the program, asked to end just now, must end within a second with exit
+# code 0; a hung run is ended after three seconds, to be reported rather than waited on.
+ends_soon() {
+  asked=$(date +%s%N)
   (sleep 3; kill -9 "$app" 2>/dev/null) &
   guard=$!
   wait "$app"
@@ -57,10 +63,10 @@ close_in() {
   ended=$(date +%s%N)
   kill "$guard" 2>/dev/null
   app=""
-  took=$(((ended - closed) / 1000000))
-  [ "$code" -eq 0 ] || fail "$what: exit code $code, ${took} ms after the close; stderr: $(cat "$work/err.txt")"
-  [ "$took" -lt 1000 ] || fail "$what: ended ${took} ms after the close"
-  echo "ok: closed in $what: ended ${took} ms after the close"
+  took=$(((ended - asked) / 1000000))
+  [ "$code" -eq 0 ] || fail "$1: exit code $code, ${took} ms after $2; stderr: $(cat "$work/err.txt")"
+  [ "$took" -lt 1000 ] || fail "$1: ended ${took} ms after $2"
+  echo "ok: $1: ended ${took} ms after $2"
 }
 # The fade of a music change takes some 1.3 s; the wrong answer stays two seconds; the GOD mode
 # tune fades for 1.3 s, then plays its first order (some half a second here) before it fades
@@ -69,3 +75,11 @@ close_in "a music change" 0.2 "2"
 close_in "the wrong answer's message" 0.3 "$to_restricted" "n Return"
 close_in "the GOD mode tune settling" 1.6 "$to_restricted" "i Return" "p u d l i k Return"
 close_in "the exit animation" 0.3 "Escape"
+for sig in TERM INT HUP; do
+  start_program '\004\000\001\000\377\377\377\377\377\377\104\254\000\000' SDL_AUDIODRIVER=dummy
+  wait_for_menu
+  # Well inside the wait for the next key.
+  sleep 1
+  kill -s "$sig" "$app"
+  ends_soon "SIG$sig at the idle menu" "the signal"
+done

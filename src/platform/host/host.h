@@ -35,7 +35,8 @@ class Host {
   virtual bool MoreInputPossible() const = 0;
   // True when Pump's wait ends at once for every request, not only for keys: a closed window,
   // Ctrl+Break, a stop. A wait for a key then needs no deadline at all; a front end that
-  // cannot be woken so (a signal does not end an SDL wait) is looked at again now and then.
+  // cannot be woken so (the headless machine's, a window no signal handler can wake) is looked
+  // at again now and then.
   virtual bool WakesForEveryRequest() const { return false; }
   // A line for the user beside the emulated screen (standard error of the window's program).
   virtual void Diagnose(std::string_view utf8) = 0;

@@ -24,6 +24,9 @@ namespace zv {
 struct StopSignal {
   volatile std::sig_atomic_t number = 0;
   volatile std::sig_atomic_t count = 0;
+  // Where the handler also writes a byte, for a host whose wait a signal does not end by
+  // itself (the window's); -1 for none.
+  volatile std::sig_atomic_t wake = -1;
 };
 
 // The machine keeps the pace of its services: it shows the screen through the host when a

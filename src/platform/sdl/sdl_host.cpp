@@ -1,12 +1,18 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/keyboard.h"
@@ -99,6 +105,57 @@ void PlaceFirstWindow(SDL_Window* window) {
 
 }  // namespace
 
+// The pipe a signal handler writes a byte to, to end the window's wait: the process's own,
+// opened once and never closed, so that a late signal never writes to a closed descriptor or
+// to another file that has taken its number. Its writing end never blocks: a full pipe has a
+// wake-up waiting already. {-1, -1} when the system gives no pipe.
+const std::array<int, 2>& SignalPipe() {
+  static const std::array<int, 2> pipe = [] {
+    std::array<int, 2> ends{-1, -1};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) return std::array<int, 2>{-1, -1};
+    fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    return ends;
+  }();
+  return pipe;
+}
+
+// A signal does not end SDL's wait (it polls again after the interruption). This thread reads
+// the signal pipe and pushes an event for each wake-up, which does.
+class SignalWaker {
+ public:
+  SignalWaker() : type_(SDL_RegisterEvents(1)) {
+    if (type_ == static_cast<Uint32>(-1)) type_ = SDL_USEREVENT;
+    if (SignalPipe()[0] < 0) return;
+    thread_ = std::thread([this] {
+      for (;;) {
+        char bytes[64];
+        const ssize_t n = read(SignalPipe()[0], bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || stopping_) return;
+        SDL_Event wake{};
+        wake.type = type_;
+        SDL_PushEvent(&wake);
+      }
+    });
+  }
+  SignalWaker(const SignalWaker&) = delete;
+  SignalWaker& operator=(const SignalWaker&) = delete;
+  ~SignalWaker() {
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    while (write(SignalPipe()[1], "", 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+
+  bool working() const { return thread_.joinable(); }
+
+ private:
+  Uint32 type_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
 struct SdlHost::Impl {
   Impl(Clock& c, std::filesystem::path dir, Scaling s) : clock(c), screenshotDir(std::move(dir)), scaling(s) {}
   Clock& clock;
@@ -120,8 +177,11 @@ struct SdlHost::Impl {
   const Screen* lastScreen = nullptr;
   int lastLights = 0;
   SDL_AudioDeviceID speaker = 0;  // open while beeps are playing
+  // Started when a signal handler takes the pipe's writing end.
+  std::unique_ptr<SignalWaker> signalWaker;
 
   ~Impl() {
+    signalWaker.reset();  // before SDL, whose event queue it writes to
     QuietSpeaker(true);
     if (sharp) SDL_FreeSurface(sharp);
     if (window) SDL_DestroyWindow(window);
@@ -367,10 +427,18 @@ void SdlHost::Present(const Screen& screen, const PortState& ports) {
   impl_->Draw(screen);
 }
 
+int SdlHost::SignalWakeDescriptor() {
+  if (!impl_->signalWaker) impl_->signalWaker = std::make_unique<SignalWaker>();
+  return impl_->signalWaker->working() ? SignalPipe()[1] : -1;
+}
+
+bool SdlHost::WakesForEveryRequest() const { return impl_->signalWaker && impl_->signalWaker->working(); }
+
 void SdlHost::Pump(Keyboard& keys, Micros until) {
   SDL_Event e;
   const Micros wait = until - impl_->clock.Now();
-  const int timeout = wait >= 1000 ? static_cast<int>(wait / 1000) : 0;
+  // A wait for a key alone has no end (kNever): SDL's milliseconds hold some 24 days of it.
+  const int timeout = wait >= 1000 ? static_cast<int>(std::min<Micros>(wait / 1000, INT_MAX)) : 0;
   if (SDL_WaitEventTimeout(&e, timeout)) {
     impl_->Handle(e, keys);
     while (SDL_PollEvent(&e)) impl_->Handle(e, keys);

@@ -32,10 +32,16 @@ class SdlHost final : public Host {
   void Present(const Screen& screen, const PortState& ports) override;
   void Pump(Keyboard& keys, Micros until) override;
   bool MoreInputPossible() const override { return true; }
+  // True once a signal handler has the descriptor below: then a signal, like a key, a close or
+  // Ctrl+Break, ends the window's wait.
+  bool WakesForEveryRequest() const override;
   void Diagnose(std::string_view utf8) override;
   void Beep() override;
   // The window's inner size in pixels, as a user would drag it.
   void Resize(int width, int height);
+  // Where a signal handler writes a byte (write is safe there) to end the window's wait as an
+  // event does; -1 when the system gives no pipe or thread for it.
+  int SignalWakeDescriptor();
 
  private:
   struct Impl;
