@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,8 +104,6 @@ void PlaceFirstWindow(SDL_Window* window) {
                         area.y + top + std::max(0, (area.h - height - top - bottom) / 2));
 }
 
-}  // namespace
-
 // The pipe a signal handler writes a byte to, to end the window's wait: the process's own,
 // opened once and never closed, so that a late signal never writes to a closed descriptor or
 // to another file that has taken its number. Its writing end never blocks: a full pipe has a
@@ -126,17 +125,21 @@ class SignalWaker {
   SignalWaker() : type_(SDL_RegisterEvents(1)) {
     if (type_ == static_cast<Uint32>(-1)) type_ = SDL_USEREVENT;
     if (SignalPipe()[0] < 0) return;
-    thread_ = std::thread([this] {
-      for (;;) {
-        char bytes[64];
-        const ssize_t n = read(SignalPipe()[0], bytes, sizeof bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || stopping_) return;
-        SDL_Event wake{};
-        wake.type = type_;
-        SDL_PushEvent(&wake);
-      }
-    });
+    try {
+      thread_ = std::thread([this] {
+        for (;;) {
+          char bytes[64];
+          const ssize_t n = read(SignalPipe()[0], bytes, sizeof bytes);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0 || stopping_) return;
+          SDL_Event wake{};
+          wake.type = type_;
+          SDL_PushEvent(&wake);
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread: the window's waits look for signals now and then, as without a handler.
+    }
   }
   SignalWaker(const SignalWaker&) = delete;
   SignalWaker& operator=(const SignalWaker&) = delete;
@@ -155,6 +158,8 @@ class SignalWaker {
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };
+
+}  // namespace
 
 struct SdlHost::Impl {
   Impl(Clock& c, std::filesystem::path dir, Scaling s) : clock(c), screenshotDir(std::move(dir)), scaling(s) {}
@@ -437,7 +442,7 @@ bool SdlHost::WakesForEveryRequest() const { return impl_->signalWaker && impl_-
 void SdlHost::Pump(Keyboard& keys, Micros until) {
   SDL_Event e;
   const Micros wait = until - impl_->clock.Now();
-  // A wait for a key alone has no end (kNever): SDL's milliseconds hold some 24 days of it.
+  // A wait for a key alone has no end (kNever): it is cut to the longest SDL takes, some 24 days.
   const int timeout = wait >= 1000 ? static_cast<int>(std::min<Micros>(wait / 1000, INT_MAX)) : 0;
   if (SDL_WaitEventTimeout(&e, timeout)) {
     impl_->Handle(e, keys);
