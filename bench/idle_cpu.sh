@@ -35,7 +35,7 @@ share() { echo "scale=2; $1 * 100 / $hz / $seconds" | bc; }
 # over OURS THEIRS: the ratio of two tick counts, "-" when the second is none.
 over() { [ "$2" -gt 0 ] && echo "scale=2; $1 / $2" | bc || echo "-"; }
 
-# measure LABEL ZV.CFG-BYTES: the menu's share and the peer's over the same seconds.
+# measure LABEL ZV.CFG-BYTES: the menu's share and the peers' over the same seconds.
 measure() {
   start_program "$2" SDL_AUDIODRIVER=dummy
   wait_for_menu

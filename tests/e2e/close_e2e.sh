@@ -32,6 +32,23 @@ for run in $(seq "$runs"); do
 done
 echo "ok: $runs closes, the slowest ended ${slow} ms after its close"
 
+# ends_soon WHAT REQUEST: the program, asked to end just now, must end within a second with exit
+# code 0; a hung run is ended after three seconds, to be reported rather than waited on.
+ends_soon() {
+  asked=$(date +%s%N)
+  (sleep 3; kill -9 "$app" 2>/dev/null) &
+  guard=$!
+  wait "$app"
+  code=$?
+  ended=$(date +%s%N)
+  kill "$guard" 2>/dev/null
+  app=""
+  took=$(((ended - asked) / 1000000))
+  [ "$code" -eq 0 ] || fail "$1: exit code $code, ${took} ms after $2; stderr: $(cat "$work/err.txt")"
+  [ "$took" -lt 1000 ] || fail "$1: ended ${took} ms after $2"
+  echo "ok: $1: ended ${took} ms after $2"
+}
+
 # The restricted article is the menu's item 92: four pages on, eleven down.
 to_restricted="Right Right Right Right Down Down Down Down Down Down Down Down Down Down Down Return"
 # close_in WHAT PAUSE KEYS...: from the menu, the keys typed in groups (a group's keys, then a
@@ -51,22 +68,6 @@ close_in() {
   sleep "$pause"
   "$xclose" "$window" || fail "$what: could not ask the window to close"
   ends_soon "closed in $what" "the close"
-}
-# ends_soon WHAT REQUEST: the program, asked to end just now, must end within a second with exit
-# code 0; a hung run is ended after three seconds, to be reported rather than waited on.
-ends_soon() {
-  asked=$(date +%s%N)
-  (sleep 3; kill -9 "$app" 2>/dev/null) &
-  guard=$!
-  wait "$app"
-  code=$?
-  ended=$(date +%s%N)
-  kill "$guard" 2>/dev/null
-  app=""
-  took=$(((ended - asked) / 1000000))
-  [ "$code" -eq 0 ] || fail "$1: exit code $code, ${took} ms after $2; stderr: $(cat "$work/err.txt")"
-  [ "$took" -lt 1000 ] || fail "$1: ended ${took} ms after $2"
-  echo "ok: $1: ended ${took} ms after $2"
 }
 # The fade of a music change takes some 1.3 s; the wrong answer stays two seconds; the GOD mode
 # tune fades for 1.3 s, then plays its first order (some half a second here) before it fades
